@@ -1,0 +1,195 @@
+// The engine: scene graph ownership, scene loading, the fixed 60 Hz frame and the platform
+// services. There is one current engine; game code reaches it through Engine::Get().
+//
+// Order of work within one frame (Step):
+//   1. input: raw device state becomes this frame's touches and pointer edges; interface
+//      events (button clicks, pointer-down / pointer-up bindings) and gestures are dispatched
+//   2. Start of every active controller that has not started yet, in scene order
+//   3. Update of every active, enabled controller, in scene order
+//   4. tweens and delayed calls (unscaled time)
+//   5. ticker tasks (game time)
+//   6. animation players, simple and skeletal animations, particles
+//   7. contacts: trigger and collision begin / stay / end
+//   8. audio views, advert events handed over from the worker thread
+//   9. deferred destroys, then the pending scene switch
+//  10. the progress store writes what changed in this frame
+//  11. time advances by 1/60 s
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads_sdk.h"
+#include "platform/anim.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/content.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/services.h"
+#include "platform/tasks.h"
+#include "platform/tween.h"
+
+namespace aha {
+
+class Renderer;
+
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The main camera: orthographic, 10 world units tall, centred on the origin, at z = -10.
+class Camera {
+public:
+    float orthographicSize = 5;  // half the height in world units
+    Vec3 position{0, 0, -10};
+    int pixelWidth = 540, pixelHeight = 960;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;  // result z: the camera's z plus screen.z
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    float worldHeight() const { return orthographicSize * 2; }
+    float worldWidth() const { return worldHeight() * pixelWidth / pixelHeight; }
+};
+
+struct EngineOptions {
+    bool headless = true;
+    std::string contentDir;  // default: the source tree's content/
+    std::string dataDir;     // progress store folder; "" : the platform's per-user folder
+    uint32_t seed = 1;
+    std::string date;        // "YYYY-MM-DD": the local date at start
+    AdsFill ads = AdsFill::Fill;
+    bool echoLog = true;
+};
+
+// Progress of an asynchronous scene load.
+struct AsyncLoad {
+    float progress = 0;  // 0..1
+    bool isDone = false;
+    bool allowActivation = true;
+    std::string scene;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+    static Engine& Get();
+    static bool HasCurrent();
+
+    // ---- nodes ----
+    Node* CreateNode(const std::string& name, Node* parent = nullptr);
+    // Builds a copy of the template under parent. keepWorld: the template's own position is
+    // taken as a world position; otherwise as a local one under the parent.
+    Node* Instantiate(const Template& t, Node* parent, bool keepWorld = false);
+    Node* Instantiate(const Proto& proto, Node* parent, bool keepWorld = false);
+    Node* Instantiate(const Node* original, Node* parent, bool keepWorld = false);
+    // Removes the node with its subtree at the end of the frame; it is deactivated at once
+    // for the game's purposes (finders skip it).
+    void Destroy(Node* n);
+    const std::vector<Node*>& roots() const { return roots_; }
+    // First active node in scene order whose name contains part.
+    Node* FindContains(const std::string& part, bool includeInactive = false) const;
+    template <class F>
+    void WalkAll(F&& f) const {
+        for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->Walk(f);
+    }
+    template <class T>
+    T* FindController(bool includeInactive = false) const {
+        T* found = nullptr;
+        WalkAll([&](Node* n) {
+            if (found || n->destroyed() || (!includeInactive && !n->activeInHierarchy())) return;
+            if (auto* t = n->Get<T>()) found = t;
+        });
+        return found;
+    }
+
+    // ---- scenes ----
+    bool LoadScene(const std::string& name);  // switches at the end of this frame
+    bool LoadSceneNow(const std::string& name);  // switches at once (start-up, tests)
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneLoads() const { return sceneLoads_; }
+
+    // ---- frames and time ----
+    void Step();  // one frame of 1/60 s
+    void StepFrames(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    uint64_t frame() const { return frame_; }
+    double unscaledTime() const { return unscaledTime_; }
+    double time() const { return time_; }  // game time; the game never scales it
+    float deltaTime() const { return kFrameSeconds; }
+
+    // ---- services ----
+    Log& log() { return log_; }
+    Prefs& prefs() { return prefs_; }
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    Tweens& tweens() { return tweens_; }
+    Tasks& tasks() { return tasks_; }
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    Physics& physics() { return physics_; }
+    Animation& animation() { return animation_; }
+    Audio& audio() { return audio_; }
+    Services& services() { return services_; }
+    AdsSdk& ads() { return ads_; }
+    Content& content() { return content_; }
+    Renderer* renderer() { return renderer_; }
+    void SetRenderer(Renderer* r) { renderer_ = r; }
+    const EngineOptions& options() const { return options_; }
+
+    // App focus and pause, from the window or a play script: every active controller hears
+    // it; pausing or losing focus writes the progress store.
+    void SetFocus(bool focused);
+    void SetPaused(bool paused);
+    void Quit();  // store saved; the runner stops after this frame
+
+    // ---- lifecycle plumbing used by Node ----
+    void NodeActivated(Node* n);    // n became active in the hierarchy
+    void NodeDeactivated(Node* n);  // n stopped being active in the hierarchy
+    void ControllerAdded(Controller* c);
+    void AddRoot(Node* n);
+    void RemoveRoot(Node* n);
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void FlushDestroys();
+    void SwitchScene(const std::string& file, const std::string& name);
+    void DestroyNow(Node* n);
+    void StepAsyncLoad();
+
+    EngineOptions options_;
+    Log log_;
+    Prefs prefs_;
+    Input input_;
+    Camera camera_;
+    Tweens tweens_;
+    Tasks tasks_;
+    Clock clock_;
+    Random random_;
+    Physics physics_;
+    Animation animation_;
+    Audio audio_;
+    Services services_;
+    AdsSdk ads_;
+    Content content_;
+    Renderer* renderer_ = nullptr;
+
+    std::vector<Node*> roots_;  // owned
+    std::vector<Ref<Node>> pendingDestroy_;
+    std::vector<Ref<Controller>> pendingStart_;
+    std::string pendingScene_, pendingSceneName_;
+    std::string sceneName_;
+    int sceneLoads_ = 0;
+    struct AsyncState;
+    std::unique_ptr<AsyncState> async_;
+    uint64_t frame_ = 0;
+    double unscaledTime_ = 0, time_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace aha

@@ -1,0 +1,5 @@
+#pragma once
+namespace aha {
+// Registers every controller, asset and record class of the game.
+void RegisterGameTypes();
+}  // namespace aha
