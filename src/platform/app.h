@@ -1,15 +1,29 @@
 // The game's command line: a window or headless, play scripts, the content check, benches.
 //   aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]
 //       [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]
+//       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps]
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace aha {
 
+class Engine;
+
 struct AppConfig {
     std::function<void()> registerTypes;  // the game's class registration list
     std::string firstScene;               // the scene the game starts from
+
+    // ---- hooks the game fills in; every one is optional ----
+    // Puts every game-wide static back to its launch value (the play-script `restart`).
+    std::function<void()> resetStatics;
+    // The player's tap on level button N of the level grid (`start N`); false when refused.
+    std::function<bool(Engine&, int level)> startLevel;
+    // A game-wide static as text ("true"/"false", numbers, phase names); nullopt: no such name.
+    std::function<std::optional<std::string>(const std::string& name)> readState;
+    // The clip an AudioManager field such as "wrong" holds; identity when not set.
+    std::function<std::string(const std::string& field)> soundClipForField;
 };
 
 int RunApp(int argc, char** argv, const AppConfig& config);
