@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Writes the level catalogue (content/data/levels.json) and the level-text table
+(content/data/level_texts.json). The catalogue lists the template of every level that exists
+under content/levels/ (level_N.json); the others stay empty until their level is built.
+    python3 tools/build_level_data.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.join(HERE, "..", "content")
+
+# (question line, hint that gives the trick away, win line, question in black?)
+TEXTS = {
+    1: ("Wake up the sleepy cat!", "Tap the cat three times, quickly.", "Good morning, kitty!", True),
+    2: ("Put the baby to bed.", "Drag the baby onto the bed.", "Sweet dreams!", True),
+    3: ("The monkey is hungry. Feed him!", "The banana is hiding behind the sun. Drag it to the monkey.", "Yum!", True),
+    4: ("Get the ball into the basket.", "Turn the plank with two fingers so the ball rolls in.", "Swish!", True),
+    5: ("Collect all seven treasures.", "Tap things to find them; the candy must be dragged to the child.", "Treasure hunter!", True),
+    6: ("Switch off the lights so the baby can sleep.", "Drag the moon over the sun.", "Good night!", True),
+    7: ("Help the boy reach the apple.", "Drag the boy onto the box, not the apple down.", "Crunch!", True),
+    8: ("How many stars are there?", "Count the stars on the shirt too: 10.", "Star counter!", True),
+    9: ("Keep the light on.", "Hold your finger on the bulb for two seconds.", "Bright idea!", True),
+    10: ("The bottle is stuck. Get the juice out!", "Shake your phone hard.", "Splash!", True),
+    11: ("Make a fire to keep warm.", "Straw on the fire place, the stick on its spot, then rub the stick fast.", "Toasty!", True),
+    12: ("Open the soda!", "Shake your phone, then shake it again.", "Pop!", True),
+    13: ("What is the girl thinking of? Fill her thought box.", "Drag exactly the three right words into the box.", "Mind reader!", True),
+    14: ("Help the chicken escape!", "Slide the walls to open every way out; walk through the last one.", "Free at last!", True),
+    15: ("Find the two ladybugs.", "One hides under the leaf, the other on the sun.", "Sharp eyes!", True),
+    16: ("Help the goat down the hill.", "Drag the goat onto the soft grass and wait a moment.", "Safe landing!", True),
+    17: ("Where did the hen come from?", "Drop each thing on its number, in order. Slide the picture with a second finger.", "Egg-cellent!", True),
+    18: ("Help the turtles get up.", "Turn your phone face down, then tap two turtles.", "Back on their feet!", True),
+    19: ("Stop the birds from stealing the seeds.", "Don't shoot the birds. Shoot the question line!", "Bullseye!", True),
+    20: ("Put the tiger in the cage.", "Pinch the tiger with two fingers to make it tiny.", "Kitty tiger!", True),
+    21: ("Don't let the dog catch the boy!", "Drag something tasty onto the meat plate for the dog.", "Good dog!", True),
+    22: ("Keep the wolf away from the sheep.", "Finish the fence, drop the stone in the gap, then press Check.", "Safe and sound!", True),
+    23: ("Help the bird lay its egg in the nest.", "Tap three times; the third tap drops the egg. Time it over the nest.", "Right on target!", True),
+    24: ("How many eggs are there?", "Turn the phone upside down first. There are 14.", "Counted right!", True),
+    25: ("The fish needs air!", "Drag the bubble into the fishbowl.", "Blub blub!", True),
+    26: ("Put out the fire!", "Bring all three dragonflies down to the water.", "Fire's out!", True),
+    27: ("Win the fight!", "Drag one health bar onto the other to swap them, then attack.", "Knockout!", True),
+    28: ("Make the baby stop crying.", "Turn your phone upside down so the tear runs back.", "All smiles!", True),
+    29: ("Catch a fish.", "Tap the tree six times, then drag the worm onto the hook.", "What a catch!", True),
+    30: ("Chase away the wolves before time runs out.", "Line up three wolves in a row, twice.", "Wolves gone!", True),
+    31: ("How many ropes are there?", "Drag the ropes apart to count them: 10.", "Knot bad!", True),
+    32: ("Wake everybody up.", "Pinch the sun much, much bigger.", "Rise and shine!", True),
+    33: ("Help the rat find dinner.", "Don't press the numbers. Drag the cheese to the rat.", "Squeak!", True),
+    34: ("Get rid of the flies.", "Tap both flies.", "Buzz off!", True),
+    35: ("Make some cheese.", "Can to the goat, milk to the fire, lemon to the milk, then stir five times.", "Say cheese!", True),
+    36: ("Scare the bird away.", "Give the scarecrow the leaf, the fruit and the shirt.", "Shoo!", True),
+    37: ("How many legs are there in the farm?", "12 chickens have 24 legs, 20 cows have 80 legs. Type 104.", "Leg-endary!", True),
+    38: ("Catch the ghosts.", "Drag one ghost onto the other, then tap it once it is green.", "Boo-yah!", True),
+    39: ("Defeat the gorilla.", "Drop the coconut on one of the gorilla's sides.", "Bonk!", True),
+    40: ("Last one! What is 100 minus 2?", "Really, it is that easy: type 98.", "You finished the game!", True),
+}
+
+
+def main():
+    levels = ["" for _ in range(41)]
+    for n in range(1, 41):
+        if os.path.exists(os.path.join(CONTENT, "levels", "level_%d.json" % n)):
+            levels[n] = "levels/level_%d.json" % n
+    records = [{"isBlackText": True}]
+    for n in range(1, 41):
+        q, h, w, black = TEXTS[n]
+        r = {"textLevel": q, "hint": h, "onCompleteText": w}
+        if not black:
+            r["isBlackText"] = False
+        records.append(r)
+    data = {"format": 1, "asset": "Data", "fields": {"LevelList": levels, "TextLevelData": records}}
+    rows = [{"Level": n, "game": TEXTS[n][0], "hint": TEXTS[n][1], "win": TEXTS[n][2]} for n in range(1, 41)]
+    texts = {"format": 1, "asset": "MstItems", "fields": {"Entities": rows}}
+    for name, doc in (("levels.json", data), ("level_texts.json", texts)):
+        with open(os.path.join(CONTENT, "data", name), "w", encoding="utf-8") as f:
+            json.dump(doc, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+    print("levels with a template:", [n for n in range(1, 41) if levels[n]])
+
+
+if __name__ == "__main__":
+    main()

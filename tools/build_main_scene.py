@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/play_ok.json, the main scene: the scene root with its controllers and
+animation states, every screen, the effects. Run it after changing it:
+    python3 tools/build_main_scene.py
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from scenekit import *  # noqa: E402,F401,F403
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "content", "scenes", "play_ok.json")
+
+OFF_RIGHT = (1200, 0)
+OFF_LEFT = (-1200, 0)
+OFF_DOWN = (0, -2100)
+BAR_IN, BAR_OUT = (0, 880), (0, 1120)
+IDEA_IN, IDEA_OUT = (0, 600), (0, 1350)
+GRID_Y = -40
+
+
+# ---- the root animation player ----------------------------------------------------------------
+def states():
+    s = []
+
+    def add(name, layer, length, tracks, events=None):
+        s.append({"name": name, "layer": layer, "clip": clip(length, tracks, events=events)})
+
+    # layer 0: the main screens
+    add("HomeIdle", 0, 0.01, [
+        slide("HomeScr", (0, 0), (0, 0), 0.01), slide("SelectLevelScr", OFF_RIGHT, OFF_RIGHT, 0.01),
+        slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", (0, 0), (0, 0), 0.01),
+        slide("SettingScr", OFF_DOWN, OFF_DOWN, 0.01), slide("DailyScr", OFF_DOWN, OFF_DOWN, 0.01),
+        track("QuestionLine", "active", [[0, 0]], step=True)])
+    add("SelectLevelIn", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT), slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
+    add("SelectLevelOut", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0)), slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
+    add("GameIn", 0, 0.45, [slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
+                            slide("SelectLevelScr/Level", (0, 0), (-500, 0), 0.45),
+                            track("QuestionLine", "active", [[0, 1]], step=True)])
+    add("GameOut", 0, 0.45, [slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
+                             slide("SelectLevelScr/Level", (-500, 0), (0, 0), 0.45),
+                             track("QuestionLine", "active", [[0, 0]], step=True)])
+    add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0))])
+    add("SettingOut", 0, 0.4, [slide("SettingScr", (0, 0), OFF_DOWN)])
+    add("DailyIn", 0, 0.4, [slide("DailyScr", OFF_DOWN, (0, 0))])
+    add("DailyOut", 0, 0.4, [slide("DailyScr", (0, 0), OFF_DOWN)])
+    add("HomeToFixShip", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT)])
+    add("FixShipToHOme", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0))])
+    # layer 1: the top bar
+    add("SettingBarHidden", 1, 0.01, [slide("TopBar", BAR_OUT, BAR_OUT, 0.01)])
+    add("SettingBarIn", 1, 0.35, [slide("TopBar", BAR_OUT, BAR_IN, 0.35)])
+    add("SettingBarOut", 1, 0.35, [slide("TopBar", BAR_IN, BAR_OUT, 0.35)])
+    # layer 2: the idea card of the home screen
+    add("IdeaShown", 2, 0.01, [slide("IdeaPanel", IDEA_IN, IDEA_IN, 0.01)])
+    add("IdeaIn", 2, 0.4, [slide("IdeaPanel", IDEA_OUT, IDEA_IN)])
+    add("IdeaOut", 2, 0.4, [slide("IdeaPanel", IDEA_IN, IDEA_OUT)])
+    # layer 3: the boat screen
+    add("FixShipHidden", 3, 0.01, [slide("BoatScr", OFF_RIGHT, OFF_RIGHT, 0.01)])
+    add("FixShipOn", 3, 0.4, [slide("BoatScr", OFF_RIGHT, (0, 0))])
+    add("FixShipInGame", 3, 0.5, [slide("BoatScr", OFF_RIGHT, (0, 0), 0.5)])
+    add("FixShipOut", 3, 0.5, [slide("BoatScr", (0, 0), OFF_RIGHT, 0.5)])
+    return {"states": s, "defaults": ["HomeIdle", "SettingBarHidden", "IdeaShown", "FixShipHidden"]}
+
+
+# ---- screens ----------------------------------------------------------------------------------------
+def home():
+    h = ui("HomeScr", 0, 0, 1080, 1920)
+    h["controllers"] = [ctl("HomeScreen", canvas=".", audi="Audio", _Idea="HomeScr/IdeaBtn/Count",
+                            _Idea2="IdeaPanel/Card/Count", pauseTransparentBG="NoLevelBG",
+                            noLevelPopup="NoLevelPopup")]
+    children(h,
+             emoji("Bulb", "💡", 0, 330, 300),
+             label("Title", "Aha!", 0, 110, 900, 220, size=190, color=WHITE, outline=INK),
+             label("Tagline", "40 tricky puzzles. Think outside the box!", 0, -20, 960, 90, size=44, color=INK),
+             button("PlayBtn", 0, -230, 520, 170, text="PLAY", icon="▶️", size=84,
+                    on=[bind("HomeScr", "PlayBtn")]),
+             button("SettingsBtn", -330, -520, 170, 170, icon="⚙️", fill=PURPLE, edge="#6b5bd6",
+                    on=[bind("HomeScr", "SettingBtn")]),
+             children(button("IdeaBtn", -110, -520, 170, 170, icon="💡", fill=YELLOW, edge=ORANGE,
+                             on=[bind("HomeScr", "Idea")]),
+                      label("Count", "2", 50, -55, 90, 70, size=46, color=INK)),
+             button("DailyBtn", 110, -520, 170, 170, icon="📅", fill=PINK, edge="#e04a6d",
+                    on=[bind("HomeScr", "Daily")]),
+             button("BoatBtn", 330, -520, 170, 170, icon="⛵", fill=GREEN, edge=GREEN_DARK,
+                    on=[bind("HomeScr", "DongThuyen")]),
+             label("Hint", "Tap PLAY to start", 0, -760, 900, 80, size=40, color="#4a6072", bold=False))
+    return h
+
+
+def idea_panel():
+    p = ui("IdeaPanel", *IDEA_IN, 1000, 300, sortOrder=210)
+    p["controllers"] = [ctl("IdeaScr")]
+    card = children(panel("Card", 0, 0, 960, 260),
+                    emoji("Bulb", "💡", -370, 20, 150),
+                    label("Count", "2", -370, -80, 160, 70, size=54),
+                    label("Info", "Ideas buy hints (1) and skips (2).", 80, 55, 700, 80, size=40, bold=False),
+                    button("MoreBtn", 80, -50, 520, 110, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
+                           size=46, on=[bind("Ads", "CallVideoAd", "AdHelper")]),
+                    button("CloseBtn", 430, 90, 80, 80, icon="✖️", fill=PINK, edge="#e04a6d",
+                           on=[bind(".", "DecreaseOppa", "RootGameobject")]))
+    return children(p, card)
+
+
+def level_grid():
+    grid = ui("Grid", 0, GRID_Y, 1080, 1500)
+    for i in range(40):
+        n = i + 1
+        col, row = i % 5, i // 5
+        x, y = -400 + col * 200, 560 - row * 175
+        b = ui("LevelBtn_%d" % n, x, y, 160, 150,
+               image={"shape": shape(fill=ORANGE, outline=ORANGE_DARK, width=6, corner=0.25)},
+               button={}, controllers=[ctl("LevelBtn")])
+        children(b,
+                 label("Number", "%02d" % n, 0, 8, 150, 90, size=62, color=WHITE, outline=ORANGE_DARK),
+                 emoji("Done", "⭐", 52, -48, 56, active=False),
+                 ui("Locked", 0, 0, 160, 150, active=False,
+                    image={"shape": shape(fill="#9aa5b1", outline="#6f7b88", width=6, corner=0.25),
+                           "raycastTarget": False},
+                    children=[emoji("Lock", "🔒", 0, 0, 90)]))
+        grid.setdefault("children", []).append(b)
+    children(grid, emoji("QuestionMark", "👆", 0, 0, 90, sortOrder=5))
+    return grid
+
+
+def select_level():
+    s = ui("SelectLevelScr", *OFF_RIGHT, 1080, 1920)
+    s["controllers"] = [ctl("SelectLevel", canvas=".")]
+    children(s, level_grid(), ui("Level", 0, 0, 1080, 1920))
+    return s
+
+
+def top_bar():
+    bar = ui("TopBar", *BAR_OUT, 1080, 160, sortOrder=100)
+    bar["controllers"] = [ctl("SettingBar", ideaTxt="TopBar/Idea/Count", currentLeveLText="TopBar/LevelText",
+                              idea="TopBar/Idea", passLevelBtn="TopBar/PassLevel", pauseBtn="TopBar/PauseBtn",
+                              backBtn="TopBar/BackBtn", skipLevel="TopBar/SkipBtn", pauseScr="PauseScr",
+                              SkipScr="SkipScr!Skip")]
+    children(bar,
+             ui("Strip", 0, 0, 1080, 160, image={"shape": shape("rect", fill="#ffffffcc"), "raycastTarget": True}),
+             label("LevelText", "Level 1", -120, 0, 420, 110, size=58),
+             button("BackBtn", -450, 0, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
+                    on=[bind("SelectLevelScr", "Back", "SelectLevel")]),
+             button("PauseBtn", -450, 0, 130, 120, icon="⏸️", fill=PURPLE, edge="#6b5bd6", active=False,
+                    on=[bind("TopBar", "Pause")]),
+             children(button("Idea", 350, 0, 190, 120, icon="💡", fill=YELLOW, edge=ORANGE,
+                             on=[bind("TopBar", "Pause"), bind("PauseScr", "ShowHint")]),
+                      label("Count", "2", 45, 0, 90, 80, size=52)),
+             button("SkipBtn", 460, 0, 120, 120, icon="⏭️", fill=PINK, edge="#e04a6d", active=False,
+                    on=[bind("TopBar", "OpenSkipScr")]),
+             ui("PassLevel", 200, 0, 10, 10, active=False))
+    return bar
+
+
+def win_screen():
+    w = ui("WinScr", 0, 0, 900, 1100, active=False, sortOrder=300)
+    w["controllers"] = [ctl("Win", winWord="WinScr/Card/WinWord", addWood="WinScr/Wood", ratePopup="RatePopup",
+                            rewardButton="WinScr/Card/RewardBtn", transioGo="TransMask", adsHelper="Ads",
+                            currentLevel=0)]
+    card = children(panel("Card", 0, 0, 800, 900),
+                    emoji("Trophy", "🏆", 0, 280, 220),
+                    label("Title", "Brilliant!", 0, 120, 700, 120, size=90, color=ORANGE, outline=WHITE),
+                    label("WinWord", "", 0, -20, 700, 160, size=46, bold=False, wrap=680),
+                    button("NextBtn", 0, -200, 460, 140, text="NEXT", icon="➡️", size=70,
+                           on=[bind("WinScr", "NextLevelBtn", "Win", 0)]),
+                    button("RewardBtn", 0, -350, 460, 110, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
+                           size=46, on=[bind("WinScr", "VideoBtn", "Win")]))
+    return children(w, ui("Dim", 0, 0, 1300, 2400, image={"shape": shape("rect", fill="#00000066")}), card,
+                    ui("Wood", 0, 0, 140, 140, image={"emoji": "🪵", "raycastTarget": False}))
+
+
+def pause_card(name, skip):
+    p = ui(name, 0, 0, 860, 1000, active=False, sortOrder=300)
+    base = name
+    p["controllers"] = [ctl("Pause", pauseTransparentBG="PauseBG", textHint=base + "/Card/HintText",
+                            textSkip=base + "/Card/SkipText", textSpriteSkip=base + "/Card/SkipCaption",
+                            textSpriteHint=base + "/Card/HintCaption", bongDenSprite=base + "/Card/Bulb",
+                            skipButton=base + "/Card/SkipBtn", watchVideoSkipButton=base + "/Card/VideoBtn", ads="Ads")]
+    card = panel("Card", 0, 0, 820, 960)
+    children(card,
+             label("HintCaption", "HINT", 0, 380, 600, 110, size=80, color=ORANGE, outline=WHITE, active=False),
+             label("SkipCaption", "SKIP", 0, 380, 600, 110, size=80, color=PINK, outline=WHITE, active=False),
+             label("Paused", "PAUSED" if not skip else "", 0, 380, 600, 110, size=80, color=PURPLE, outline=WHITE),
+             label("HintText", "", 0, 170, 720, 260, size=46, bold=False, wrap=700, active=False),
+             emoji("Bulb", "💡", 0, 200, 170, active=False),
+             label("SkipText", "Skip this level for 2 ideas?", 0, 60, 720, 100, size=44, bold=False, active=False),
+             button("SkipBtn", 0, -80, 460, 120, text="Skip (2)", icon="⏭️", fill=PINK, edge="#e04a6d", size=52,
+                    active=False, on=[bind(base, "Skip", "Pause")]),
+             button("VideoBtn", 0, -80, 460, 120, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK, size=46,
+                    active=False, on=[bind(base, "WatchVideoSkipButton", "Pause")]),
+             button("CloseBtn", 360, 430, 100, 100, icon="✖️", fill=PINK, edge="#e04a6d",
+                    on=[bind(base, "ClosePauseScr", "Pause")]))
+    if not skip:
+        children(card,
+                 button("HintBtn", 0, -80, 460, 120, text="Hint (1)", icon="💡", fill=YELLOW, edge=ORANGE,
+                        text_color=INK, size=52, on=[bind(base, "ShowHint", "Pause")]),
+                 button("RestartBtn", -230, -300, 180, 160, icon="🔄", fill=GREEN, edge=GREEN_DARK,
+                        on=[bind(base, "Restart", "Pause")]),
+                 button("LevelsBtn", 0, -300, 180, 160, icon="🔢", fill=PURPLE, edge="#6b5bd6",
+                        on=[bind(base, "Level", "Pause")]),
+                 button("HomeBtn", 230, -300, 180, 160, icon="🏠", fill=ORANGE, edge=ORANGE_DARK,
+                        on=[bind(base, "Home", "Pause")]))
+    return children(p, card)
+
+
+def effects():
+    burst = lambda name, glyph: emoji(name, glyph, 0, 0, 260, active=False, sortOrder=120)
+    marks = [emoji("O_%d" % i, "⭕", 0, 0, 150, active=False, sortOrder=120) for i in range(6)]
+    return [burst("WinEff", "✅"), burst("WrongEff", "❌"), children(ui("OMarks", 0, 0, 10, 10), *marks)]
+
+
+def trans_mask():
+    t = ui("TransMask", 0, 0, 1080, 1920, active=False, sortOrder=500)
+    t["controllers"] = [ctl("Transion", Mask="TransMask/Mask")]
+    return children(t, {"name": "Mask", "scale": [0.1, 0.1, 0], "sprite": {"shape": shape("circle", fill="#2b2d42"),
+                                                                           "size": [130, 130]}})
+
+
+def oppa():
+    o = ui("Oppa", 0, 0, 1080, 1920, sortOrder=200,
+           animator={"states": [
+               {"name": "ChangeToBlack", "layer": 0, "clip": clip(0.3, [
+                   track("Shade", "active", [[0, 1]], step=True), track("Shade", "alpha", [[0, 0], [0.3, 0.55]])])},
+               {"name": "ChangeToTransparent", "layer": 0, "clip": clip(0.3, [
+                   track("Shade", "alpha", [[0, 0.55], [0.3, 0]]),
+                   track("Shade", "active", [[0, 1], [0.3, 0]], step=True)])}],
+               "defaults": ["", "", "", ""]})
+    shade = ui("Shade", 0, 0, 1080, 1920, active=False,
+               image={"shape": shape("rect", fill="#000000"), "color": "#00000000"},
+               button={"onClick": [bind(".", "DecreaseOppa", "RootGameobject")]})
+    return children(o, shade)
+
+
+def placeholder_screen(name, title, glyph, state_out, order=210, extra=None):
+    s = ui(name, *OFF_DOWN, 1080, 1920, sortOrder=order)
+    card = children(panel("Card", 0, 0, 900, 1300),
+                    emoji("Icon", glyph, 0, 480, 180),
+                    label("Title", title, 0, 330, 800, 120, size=80, color=ORANGE, outline=WHITE))
+    if extra:
+        children(card, *extra)
+    return children(s, card)
+
+
+def audio():
+    a = {"name": "Audio", "controllers": [ctl("AudioManager", au2="Audio/WoodHit", right="right", wrong="wrong",
+                                                useKey="usekey", starEff="star", claim="claim",
+                                                buttonClick="click", winFireWork="firework",
+                                                winWoodHit="woodhit", bgMusic="Audio/Music",
+                                                bgMusic2="Audio/Music2")]}
+    return children(a,
+                    {"name": "Music", "active": False, "audio": {"clip": "music1", "loop": True, "playOnEnable": True,
+                                                                   "volume": 0.6}},
+                    {"name": "Music2", "active": False, "audio": {"clip": "music2", "loop": True,
+                                                                    "playOnEnable": True, "volume": 0.5}},
+                    {"name": "WoodHit", "audio": {"clip": "woodhit", "loop": True}})
+
+
+def main_scene():
+    root = {"name": "PlayOk", "animator": states(),
+            "controllers": [
+                ctl("RootGameobject", _audio="Audio", _daily="DailyScr", _home="HomeScr", pause="PauseScr",
+                    dongThuyen="BoatScr", transScr="TransMask", settingBar="TopBar", level="SelectLevelScr/Level",
+                    levelSharedText="QuestionLine", _Data="data/levels.json",
+                    questionMark="SelectLevelScr/Grid/QuestionMark", backDongThuyen="BoatScr/Card/BackBtn",
+                    hint="PauseScr/Card/HintText", oppa="Oppa", winEff="WinEff", wrongEff="WrongEff",
+                    oEff=["OMarks/O_%d" % i for i in range(6)], blockRayCast="Blocker"),
+                ctl("GameManager", tapEff="templates/tap_effect.json", Canvas="TapLayer", WinScr="WinScr"),
+                ctl("Storage"),
+                ctl("DataGane", _data="data/levels.json", dataString="data/level_texts.json")]}
+    children(root,
+             ui("Background", 0, 0, 1080, 1920, sortOrder=-10,
+                image={"shape": shape("rect", fill=SKY_TOP, bottom=SKY_BOTTOM), "raycastTarget": False}),
+             audio(),
+             {"name": "Ads", "controllers": [ctl("AdHelper")]},
+             home(), select_level(),
+             label("QuestionLine", "", 0, 700, 1000, 180, size=54, wrap=980, active=False, sortOrder=100),
+             top_bar(), oppa(), idea_panel(),
+             placeholder_screen("SettingScr", "Settings", "⚙️", "SettingOut"),
+             placeholder_screen("DailyScr", "Daily bonus", "📅", "DailyOut"),
+             children(ui("BoatScr", *OFF_RIGHT, 1080, 1920, sortOrder=150),
+                      children(panel("Card", 0, 0, 1000, 1500),
+                               emoji("Boat", "⛵", 0, 200, 400),
+                               button("BackBtn", -400, 650, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
+                                      on=[bind("HomeScr", "FixShipToHOme")]))),
+             *effects(),
+             win_screen(),
+             backdrop("PauseBG", 290),
+             pause_card("PauseScr", skip=False),
+             pause_card("SkipScr!Skip", skip=True),
+             backdrop("NoLevelBG", 305),
+             no_level_popup(),
+             ui("RatePopup", 0, 0, 10, 10, active=False, sortOrder=320),
+             trans_mask(),
+             ui("TapLayer", 0, 0, 10, 10, sortOrder=600),
+             ui("Blocker", 0, 0, 1080, 1920, active=False, sortOrder=700,
+                image={"shape": shape("rect", fill="#00000000")}))
+    return root
+
+
+def no_level_popup():
+    p = panel("NoLevelPopup", 0, 0, 860, 700, active=False, sortOrder=310, scale=0.0)
+    p["controllers"] = [ctl("UiHide", alsoHide=["NoLevelBG"])]
+    return children(p,
+                    emoji("Party", "🎉", 0, 200, 180),
+                    label("Text", "You solved all 40 levels! New levels are coming soon.", 0, 0, 760, 200, size=48,
+                          wrap=740, bold=False),
+                    button("OkBtn", 0, -220, 300, 120, text="OK", size=60, on=[bind("NoLevelPopup", "Hide", "UiHide")]))
+
+
+if __name__ == "__main__":
+    write(OUT, main_scene(), scene="PlayOk")
+    print("wrote", os.path.relpath(OUT))
