@@ -9,7 +9,18 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from scenekit import *  # noqa: E402,F401,F403
 
+import importlib
+
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def part(name, fallback):
+    """A screen from tools/scene_parts/<name>.py (its build()), or the fallback placeholder."""
+    try:
+        mod = importlib.import_module("scene_parts." + name)
+    except ModuleNotFoundError:
+        return fallback()
+    return mod.build()
 OUT = os.path.join(HERE, "..", "content", "scenes", "play_ok.json")
 
 OFF_RIGHT = (1200, 0)
@@ -275,13 +286,13 @@ def main_scene():
              home(), select_level(),
              label("QuestionLine", "", 0, 700, 1000, 180, size=54, wrap=980, active=False, sortOrder=100),
              top_bar(), oppa(), idea_panel(),
-             placeholder_screen("SettingScr", "Settings", "⚙️", "SettingOut"),
-             placeholder_screen("DailyScr", "Daily bonus", "📅", "DailyOut"),
-             children(ui("BoatScr", *OFF_RIGHT, 1080, 1920, sortOrder=150),
-                      children(panel("Card", 0, 0, 1000, 1500),
-                               emoji("Boat", "⛵", 0, 200, 400),
-                               button("BackBtn", -400, 650, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
-                                      on=[bind("HomeScr", "FixShipToHOme")]))),
+             part("settings", lambda: placeholder_screen("SettingScr", "Settings", "⚙️", "SettingOut")),
+             part("daily", lambda: placeholder_screen("DailyScr", "Daily bonus", "📅", "DailyOut")),
+             part("boat", lambda: children(ui("BoatScr", *OFF_RIGHT, 1080, 1920, sortOrder=150),
+                                           children(panel("Card", 0, 0, 1000, 1500),
+                                                    emoji("Boat", "⛵", 0, 200, 400),
+                                                    button("BackBtn", -400, 650, 130, 120, icon="⬅️", fill=GREEN,
+                                                           edge=GREEN_DARK, on=[bind("HomeScr", "FixShipToHOme")])))),
              *effects(),
              win_screen(),
              backdrop("PauseBG", 290),
@@ -289,7 +300,9 @@ def main_scene():
              pause_card("SkipScr!Skip", skip=True),
              backdrop("NoLevelBG", 305),
              no_level_popup(),
-             ui("RatePopup", 0, 0, 10, 10, active=False, sortOrder=320),
+             part("rate", lambda: ui("RatePopup", 0, 0, 10, 10, active=False, sortOrder=320)),
+             *part("quit", lambda: []),
+             *part("dev", lambda: []),
              trans_mask(),
              ui("TapLayer", 0, 0, 10, 10, sortOrder=600),
              ui("Blocker", 0, 0, 1080, 1920, active=False, sortOrder=700,
