@@ -282,7 +282,7 @@ def main_scene():
              ui("Background", 0, 0, 1080, 1920, sortOrder=-10,
                 image={"shape": shape("rect", fill=SKY_TOP, bottom=SKY_BOTTOM), "raycastTarget": False}),
              audio(),
-             {"name": "Ads", "controllers": [ctl("AdHelper")]},
+             part("ads", lambda: {"name": "Ads", "controllers": [ctl("AdHelper")]}),
              home(), select_level(),
              label("QuestionLine", "", 0, 700, 1000, 180, size=54, wrap=980, active=False, sortOrder=100),
              top_bar(), oppa(), idea_panel(),

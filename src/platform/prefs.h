@@ -34,6 +34,8 @@ private:
     std::map<std::string, Value> values_;
     std::string dir_;
     bool dirty_ = false;
+    bool mainGood_ = false;     // the store file on disk is a verified good copy (safe to back up)
+    bool saveFailing_ = false;  // the last save failed; warn once per run of failures
 };
 
 }  // namespace aha
