@@ -540,6 +540,7 @@ void Engine::Step() {
     audio_.Step();
     ads_.Advance(kFrameSeconds);
     ads_.Pump();
+    services_.Advance(kFrameSeconds);
     FlushDestroys();
     if (!pendingScene_.empty()) {
         std::string f = std::move(pendingScene_), n = std::move(pendingSceneName_);

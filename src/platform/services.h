@@ -22,7 +22,8 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetDesktop(bool desktop, bool headless) { desktop_ = desktop; headless_ = headless; }
     const std::string& notice() const { return notice_; }  // the desktop share notice
-    float noticeTime = 0;
+    float noticeTime = 0;                                   // seconds the notice stays up
+    void Advance(float dt);                                 // the engine's frame: the notice runs out
 
 private:
     int vibrations_ = 0;
