@@ -327,6 +327,28 @@ TEST_F(AudioTest, PlayAndStopAViewBesideTheEffects) {
     EXPECT_FALSE(au2->audio->playing) << "an inactive node stays silent";
 }
 
+TEST_F(AudioTest, WithADeviceTheSameRulesHold) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // never out of a developer's speakers
+    ASSERT_TRUE(audio().Init(false, kSounds));
+    if (!audio().hasDevice()) GTEST_SKIP() << "no audio device here, not even the dummy one";
+    Node* music = AudioNode("BGMusic", "music2", true, true);
+    Node* knock = AudioNode("Knock", "woodhit", false, false);
+    engine->Step();
+    audio().Play(knock);
+    audio().PlayEffect("firework");
+    EXPECT_TRUE(music->audio->playing);
+    EXPECT_TRUE(knock->audio->playing);
+    EXPECT_NE(music->audio->channel, knock->audio->channel);
+    engine->StepFrames(60);
+    EXPECT_FALSE(knock->audio->playing);
+    music->SetActive(false);
+    engine->Step();
+    EXPECT_FALSE(music->audio->playing);
+    EXPECT_EQ(audio().started(), (std::vector<std::string>{"music2", "woodhit", "firework"}));
+    audio().Shutdown();
+    EXPECT_FALSE(audio().hasDevice());
+}
+
 TEST(AudioLazy, CuesBeforeInitUseTheEngineSounds) {
     fs::path dir = fs::path(::testing::TempDir()) / ("aha_audio_lazy_" + std::to_string(::getpid()));
     {
