@@ -16,5 +16,7 @@ void DesktopInput(Engine& engine, const SDL_Event& event, int gameX, int gameY, 
 void DesktopInputFrame(Engine& engine);
 // The lines of the in-game help overlay (key H).
 std::vector<std::string> DesktopHelpLines();
+// Forgets keys, buttons and fingers held so far (a new engine, a test).
+void DesktopInputReset();
 
 }  // namespace aha

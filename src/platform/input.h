@@ -73,15 +73,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+enum class DeviceOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    FaceUp,
+    FaceDown
+};
 const char* OrientationName(DeviceOrientation o);
 bool ParseOrientation(const std::string& s, DeviceOrientation& o);
 
 class Input {
-public:
+  public:
     // ---- what the game reads ----
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    Touch GetTouch(int index) const;  // a default touch when out of range
+    Touch GetTouch(int index) const;                // a default touch when out of range
     bool GetMouseButtonDown(int button = 0) const;  // pressed this frame
     bool GetMouseButton(int button = 0) const;      // held (true in the frame of the press too)
     bool GetMouseButtonUp(int button = 0) const;    // released this frame
@@ -94,7 +102,10 @@ public:
     static constexpr int kMaxFingers = 5;
     void SetFinger(int finger, bool down, Vec2 screen);
     void SetAcceleration(Vec3 g) { rawAccel_ = g; }
-    void SetOrientation(DeviceOrientation o) { rawOrientation_ = o; orientationFromAccel_ = false; }
+    void SetOrientation(DeviceOrientation o) {
+        rawOrientation_ = o;
+        orientationFromAccel_ = false;
+    }
     void DeriveOrientationFromAccel(bool on) { orientationFromAccel_ = on; }  // phones
     void PressBack() { backPending_ = true; }
     // Lifts every finger (reported as Canceled), puts the accelerometer at rest and drops a
@@ -118,7 +129,7 @@ public:
     Node* selected() const;
     void SetSelected(Node* n);
 
-private:
+  private:
     struct Finger {
         bool down = false, wasDown = false;
         Vec2 pos, lastPos;
@@ -132,7 +143,8 @@ private:
     Vec2 pointer_;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     Vec3 rawAccel_{0, -1, 0}, accel_{0, -1, 0};
-    DeviceOrientation rawOrientation_ = DeviceOrientation::Portrait, orientation_ = DeviceOrientation::Portrait;
+    DeviceOrientation rawOrientation_ = DeviceOrientation::Portrait,
+                      orientation_ = DeviceOrientation::Portrait;
     bool orientationFromAccel_ = false;
     bool backPending_ = false, backDown_ = false;
     uint32_t selectedSlot_ = 0, selectedGen_ = 0;
@@ -162,7 +174,7 @@ private:
 
 // Interface dispatch and gestures; lives in ui.cpp and gestures.cpp.
 class UiDispatch {
-public:
+  public:
     static void Run(Input& input);
     static void Gestures(Input& input);  // part of Run
     // Ends the focused field's edit; onEndEdit runs when runBindings is set.
