@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/node.h"
@@ -90,6 +91,9 @@ struct ClassInfo {
     std::string name;
     const ClassInfo* base = nullptr;
     std::function<std::unique_ptr<Controller>()> createController;
+    // The C++ class of a controller class: lets a controller added in code (Node::Add<T>)
+    // find its registration, so it is named, found by class and copied like a loaded one.
+    const std::type_info* type = nullptr;
     std::function<std::unique_ptr<Asset>()> createAsset;
     std::vector<FieldDecl> fields;
     std::vector<OpDecl> ops;
@@ -315,6 +319,7 @@ ClassInfo& RegisterController(const std::string& name) {
     info.kind = ClassInfo::Kind::Controller;
     if constexpr (!std::is_same_v<Base, Controller>) info.base = ClassOf<Base>::info;
     info.createController = [] { return std::make_unique<T>(); };
+    info.type = &typeid(T);
     ClassOf<T>::info = &info;
     if (info.fields.empty() && info.ops.empty()) {
         ClassBuilder<T> b(info);

@@ -146,13 +146,14 @@ void Node::SetActive(bool active) {
 void Node::PropagateActive(bool becameActive) {
     if (!Engine::HasCurrent()) return;
     auto& e = Engine::Get();
-    // Only nodes whose own flag is on change state with their parent.
+    // Only nodes whose own flag is on change state with their parent. The node that was
+    // switched itself always does: when it was switched off its own flag is already off.
     std::vector<Node*> order;
     std::vector<Node*> stack{this};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (!n->active_) continue;
+        if (!n->active_ && n != this) continue;
         order.push_back(n);
         for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(*it);
     }
@@ -222,6 +223,14 @@ Controller* Node::GetByClass(std::string_view className) const {
 Controller* Node::AddController(std::unique_ptr<Controller> c) {
     Controller* raw = c.get();
     raw->node_ = this;
+    // A controller made in code finds its registration, so it is named, found by class and
+    // copied like one loaded from content.
+    if (!raw->classInfo_)
+        for (auto& [name, info] : ClassDB::All())
+            if (info->type && *info->type == typeid(*raw)) {
+                raw->classInfo_ = info.get();
+                break;
+            }
     controllers_.push_back(std::move(c));
     if (Engine::HasCurrent()) Engine::Get().ControllerAdded(raw);
     return raw;

@@ -1,0 +1,276 @@
+// The engine's core promises: lifecycle order, deferred destroy, dead handles, instantiation
+// and copies, scene reloads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sample_controllers.h"
+#include "support/fixture.h"
+
+namespace aha {
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Writes every lifecycle step it hears as "Node:Step".
+class Recorder : public Controller {
+  public:
+    static void Describe(ClassBuilder<Recorder>& b) {
+        b.field("other", &Recorder::other).op("Poke", &Recorder::Poke);
+    }
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate(this);
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Poke() { Note("Poke"); }
+    void Note(const char* step) { gEvents.push_back(node()->name + ":" + step); }
+
+    Ref<Node> other;
+    std::function<void(Recorder*)> onUpdate;
+};
+
+class EngineCore : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterController<Recorder>("TestRecorder");
+        gEvents.clear();
+        Boot();
+    }
+    Node* Make(const std::string& name, Node* parent = nullptr, bool active = true) {
+        Node* n = engine().CreateNode(name, parent);
+        if (!active) n->SetActive(false);
+        n->Add<Recorder>();
+        return n;
+    }
+    std::vector<std::string> Take() { return std::exchange(gEvents, {}); }
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(EngineCore, CreationAndTheFirstFrames) {
+    Make("A");
+    Make("B");
+    EXPECT_EQ(Take(), (Events{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
+    Frames(1);  // every Start runs before the first Update of the frame
+    EXPECT_EQ(Take(), (Events{"A:Start", "B:Start", "A:Update", "B:Update"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"A:Update", "B:Update"}));
+}
+
+TEST_F(EngineCore, InactiveNodesWaitForActivation) {
+    Node* parent = engine().CreateNode("P");
+    parent->SetActive(false);
+    Node* child = Make("C", parent);
+    Frames(2);
+    EXPECT_EQ(Take(), Events{}) << "nothing runs under an inactive parent, not even Awake";
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Events{"C:Awake", "C:OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"C:Start", "C:Update"}));
+
+    child->SetActive(false);
+    child->SetActive(true);
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Events{"C:OnDisable", "C:OnEnable", "C:OnDisable"}));
+    parent->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"C:OnEnable", "C:Update"})) << "Awake and Start run once only";
+}
+
+TEST_F(EngineCore, StartWaitsUntilActiveAndEnabled) {
+    Node* n = Make("A");
+    n->SetActive(false);  // switched off before its first frame
+    Frames(2);
+    EXPECT_EQ(Take(), (Events{"A:Awake", "A:OnEnable", "A:OnDisable"}));
+    n->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"A:OnEnable", "A:Start", "A:Update"}));
+
+    n->Get<Recorder>()->SetEnabled(false);
+    Frames(1);
+    n->Get<Recorder>()->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"A:OnDisable", "A:OnEnable", "A:Update"}));
+}
+
+TEST_F(EngineCore, ControllerAddedDuringUpdateStartsNextFrame) {
+    Node* a = Make("A");
+    Frames(1);
+    Take();
+    bool made = false;
+    a->Get<Recorder>()->onUpdate = [&](Recorder*) {
+        if (!std::exchange(made, true)) Make("Late");
+    };
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"A:Update", "Late:Awake", "Late:OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"Late:Start", "A:Update", "Late:Update"}));
+}
+
+TEST_F(EngineCore, DestroyIsDeferredToTheEndOfTheFrame) {
+    Node* a = Make("A");
+    Node* child = Make("AChild", a);
+    Make("B");
+    Frames(1);
+    Take();
+    Ref<Node> ra(a), rchild(child);
+    Ref<Controller> rc(a->Get<Recorder>());
+    // B destroys A during its Update: A has already updated this frame and lives to its end.
+    bool done = false;
+    engine().FindContains("B")->Get<Recorder>()->onUpdate = [&](Recorder*) {
+        if (std::exchange(done, true)) return;
+        engine().Destroy(a);
+        EXPECT_TRUE(ra) << "the node lives until the end of the frame";
+        EXPECT_EQ(engine().FindContains("AChild"), nullptr) << "finders skip a node being destroyed";
+        engine().Destroy(a);  // twice is harmless
+    };
+    Frames(1);
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rchild);
+    EXPECT_FALSE(rc) << "a controller's handle dies with its node";
+    EXPECT_EQ(Take(), (Events{"A:Update", "AChild:Update", "B:Update", "A:OnDisable", "AChild:OnDisable",
+                              "A:OnDestroy", "AChild:OnDestroy"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"B:Update"}));
+}
+
+TEST_F(EngineCore, DeadHandlesReadNullAndBindingsToThemDoNothing) {
+    Node* target = Make("Target");
+    Node* button = engine().CreateNode("Button");
+    button->button = std::make_unique<ButtonView>();
+    Binding b;
+    b.target = target->Get<Recorder>();
+    b.op = ClassDB::Find("TestRecorder")->FindOp("Poke");
+    button->button->onClick.push_back(b);
+    Invoke(button->button->onClick);
+    EXPECT_EQ(Take().back(), "Target:Poke");
+
+    Ref<Node> ref(target);
+    engine().Destroy(target);
+    Frames(1);
+    Take();
+    // A new node may reuse the slot; the old handle must still read null.
+    Node* fresh = Make("Fresh");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(ref.get(), fresh);
+    Invoke(button->button->onClick);  // the bound controller is gone: nothing runs, nothing crashes
+    EXPECT_EQ(Take(), (Events{"Fresh:Awake", "Fresh:OnEnable"}));
+}
+
+// A template: Root (at 2,3) with a child Hand; Root's controller refers to Hand.
+Proto TwoNodeTemplate() {
+    Proto p;
+    p.path = "test/two.json";
+    ProtoNode root;
+    root.name = "Root";
+    root.position = {2, 3, 0};
+    ProtoController pc;
+    pc.cls = ClassDB::Find("TestRecorder");
+    Value v{FieldType::Node};
+    v.node = 1;
+    pc.values.emplace_back(pc.cls->FindField("other"), v);
+    root.controllers.push_back(pc);
+    ProtoNode hand;
+    hand.name = "Hand";
+    hand.parent = 0;
+    hand.position = {1, 0, 0};
+    p.nodes = {root, hand};
+    return p;
+}
+
+TEST_F(EngineCore, InstantiateKeepsOrPlacesUnderTheParent) {
+    Node* parent = engine().CreateNode("Parent");
+    parent->localPosition = {10, 0, 0};
+    parent->localScale = {2, 2, 1};
+    Proto t = TwoNodeTemplate();
+
+    Node* local = engine().Instantiate(t, parent, false);
+    EXPECT_EQ(local->parent(), parent);
+    EXPECT_EQ(local->position(), (Vec3{14, 6, 0})) << "the template's position is local to the parent";
+
+    Node* world = engine().Instantiate(t, parent, true);
+    EXPECT_EQ(world->parent(), parent);
+    EXPECT_EQ(world->position(), (Vec3{2, 3, 0})) << "keepWorld: the template's position is a world one";
+
+    Node* root = engine().Instantiate(t, nullptr);
+    EXPECT_EQ(root->parent(), nullptr);
+    EXPECT_EQ(root->position(), (Vec3{2, 3, 0}));
+
+    for (Node* n : {local, world, root}) EXPECT_EQ(n->Get<Recorder>()->other.get(), n->Find("Hand"));
+}
+
+TEST_F(EngineCore, CopyOfALiveNodeRemapsItsOwnReferences) {
+    Node* outside = engine().CreateNode("Outside");
+    Node* orig = engine().Instantiate(TwoNodeTemplate(), nullptr);
+    Recorder* rec = orig->Get<Recorder>();
+    orig->localPosition = {5, 5, 0};
+    Node* hand = orig->Find("Hand");
+    hand->localScale = {3, 3, 1};
+    hand->button = std::make_unique<ButtonView>();
+    hand->button->onClick.push_back({rec, ClassDB::Find("TestRecorder")->FindOp("Poke"), {}});
+    Node* icon = engine().CreateNode("Icon", hand);
+    icon->Add<Recorder>()->other = outside;
+
+    Node* copy = engine().Instantiate(orig, nullptr, true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position(), (Vec3{5, 5, 0}));
+    Node* copyHand = copy->Find("Hand");
+    ASSERT_NE(copyHand, nullptr);
+    EXPECT_EQ(copyHand->localScale, (Vec3{3, 3, 1}));
+    EXPECT_EQ(copy->Get<Recorder>()->other.get(), copyHand)
+        << "a reference inside the copy points into the copy";
+    EXPECT_EQ(copy->Find("Hand/Icon")->Get<Recorder>()->other.get(), outside) << "one outside stays outside";
+    ASSERT_EQ(copyHand->button->onClick.size(), 1u);
+    EXPECT_EQ(copyHand->button->onClick[0].target.get(), copy->Get<Recorder>()) << "bindings follow the copy";
+
+    Take();
+    Invoke(copyHand->button->onClick);
+    EXPECT_EQ(Take(), (Events{"Root:Poke"}));
+    EXPECT_EQ(rec->other.get(), hand) << "the original is untouched";
+}
+
+TEST_F(EngineCore, CopyOfAnInactiveNodeStaysInactive) {
+    Node* orig = Make("Off");
+    orig->SetActive(false);
+    Take();
+    Node* copy = engine().Instantiate(orig, nullptr);
+    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_EQ(Take(), Events{}) << "no lifecycle step runs for an inactive copy";
+}
+
+TEST_F(EngineCore, SceneReloadKeepsStaticsAndMakesNewControllers) {
+    Boot("Sample", test::SampleContentDir());
+    auto* first = FindController<SampleCounter>();
+    ASSERT_NE(first, nullptr) << "the sample scene carries a SampleCounter";
+    int launches = SampleCounter::launches;
+    first->count = 7;
+    Ref<Controller> old(first);
+
+    ASSERT_TRUE(engine().LoadScene("Sample"));
+    EXPECT_TRUE(old) << "LoadScene switches at the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(old) << "the old scene's controllers are gone";
+    auto* second = FindController<SampleCounter>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->count, 0) << "a new controller with content values";
+    EXPECT_EQ(SampleCounter::launches, launches + 1) << "the static kept counting across the load";
+    EXPECT_EQ(engine().sceneLoads(), 2);
+}
+
+TEST_F(EngineCore, UnknownSceneIsRefusedWithAMessage) {
+    Make("Stay");
+    EXPECT_FALSE(engine().LoadScene("NoSuchScene"));
+    Frames(1);
+    EXPECT_NE(engine().FindContains("Stay"), nullptr) << "the current scene stays";
+    EXPECT_TRUE(LogHas("no scene named NoSuchScene"));
+}
+
+}  // namespace
+}  // namespace aha
