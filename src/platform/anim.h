@@ -1,6 +1,17 @@
 // Animation players (named states on layers 0 to 3), simple animations, skeletal animation
 // views and particle emitters, stepped once a frame by the engine.
+//
+// Every player keeps its progress in its view (views.h), so that a copied node carries it;
+// the Animation service only keeps what a play resolved (the nodes its tracks drive, held by
+// Ref) for the nodes it has met, on activation or on a play call.
+//
+// Timing: a state, clip or skeletal animation shows its t = 0 pose at once when it is
+// started, and each engine frame advances it by 1/60 s, the frame it was started in
+// included. An event fires once per pass, in the frame whose step reaches its time, also
+// when that step jumps past it; looping clips fire their events again on every pass.
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace aha {
@@ -12,16 +23,34 @@ namespace anim {
 void Play(Node* animatorNode, const std::string& state, int layer = -1);
 // Every layer back to its default state, from the start.
 void Rebind(Node* animatorNode);
+// The state is on one of the player's layers and has not run to its end (looping states
+// never do).
 bool IsPlaying(Node* animatorNode, const std::string& state);
 void PlaySimple(Node* n);  // the node's one clip, from the start
+// Starts the named animation on the track from its start; higher tracks win over lower ones.
 void SetAnimation(Node* skeletonNode, int track, const std::string& animation, bool loop);
+// A burst now, then the stream at the emitter's rate for its duration.
 void PlayParticles(Node* n);
 }  // namespace anim
 
 class Animation {
-public:
+  public:
+    Animation();
+    ~Animation();
+    Animation(const Animation&) = delete;
+    Animation& operator=(const Animation&) = delete;
+
     void Step(float dt);
     void NodeEnabled(Node* n);  // playOnEnable and default states
+
+    // Nodes the service steps (those met on activation or on a play call whose node is alive).
+    size_t trackedNodes() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace aha
