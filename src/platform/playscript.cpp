@@ -350,57 +350,6 @@ bool Tokenize(std::string_view line, std::vector<std::pair<std::string, bool>>& 
     return true;
 }
 
-// The AdsSdk's on-screen advert accessors and Input::TypeText arrive with their subsystems;
-// a build without them reports the command as unsupported instead of pretending.
-template <class A>
-std::optional<std::string> AdvertKind(A& ads) {
-    if constexpr (requires { ads.FullScreenKind(); })
-        return std::string(ads.FullScreenKind());
-    else
-        return std::nullopt;
-}
-template <class A>
-std::optional<bool> BannerShown(A& ads) {
-    if constexpr (requires { ads.BannerShown(); })
-        return static_cast<bool>(ads.BannerShown());
-    else
-        return std::nullopt;
-}
-template <class A>
-std::optional<bool> CloseAdvert(A& ads) {
-    if constexpr (requires { ads.CloseFullScreen(); })
-        return static_cast<bool>(ads.CloseFullScreen());
-    else
-        return std::nullopt;
-}
-template <class I>
-bool TypeInto(I& input, const std::string& text) {
-    if constexpr (requires { input.TypeText(text); }) {
-        input.TypeText(text);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-// The names a script uses for orientations (the same as the device's own names).
-bool OrientationByName(const std::string& s, DeviceOrientation& o) {
-    static const std::pair<const char*, DeviceOrientation> kNames[] = {
-        {"Unknown", DeviceOrientation::Unknown},
-        {"Portrait", DeviceOrientation::Portrait},
-        {"PortraitUpsideDown", DeviceOrientation::PortraitUpsideDown},
-        {"LandscapeLeft", DeviceOrientation::LandscapeLeft},
-        {"LandscapeRight", DeviceOrientation::LandscapeRight},
-        {"FaceUp", DeviceOrientation::FaceUp},
-        {"FaceDown", DeviceOrientation::FaceDown}};
-    for (auto& [name, value] : kNames)
-        if (s == name) {
-            o = value;
-            return true;
-        }
-    return false;
-}
-
 Vec2 ToScreen(Engine& e, Vec2 world) {
     return e.camera().WorldToScreenPoint(Vec3(world, 0)).xy();
 }
@@ -614,7 +563,7 @@ PlayResult PlayScript::Exec(Ctx& c) {
     if (cmd == "orientation") {
         if (!need(2, 2)) return usage("orientation Portrait|PortraitUpsideDown|LandscapeLeft|...");
         DeviceOrientation o;
-        if (!OrientationByName(c.at(1), o)) return c.Unrunnable("unknown orientation " + Quote(c.at(1)));
+        if (!ParseOrientation(c.at(1), o)) return c.Unrunnable("unknown orientation " + Quote(c.at(1)));
         e.input().SetOrientation(o);
         Step();
         return {};
@@ -636,7 +585,7 @@ PlayResult PlayScript::Exec(Ctx& c) {
         Step();
         finger(0, false, p);
         Step();
-        if (!TypeInto(e.input(), text)) return c.Unrunnable("this build cannot type into input fields");
+        if (!e.input().TypeText(text)) return c.Unrunnable("no input field took the focus at " + c.at(1));
         Step();
         return {};
     }
@@ -665,7 +614,9 @@ PlayResult PlayScript::Exec(Ctx& c) {
     }
     if (cmd == "advert") {
         if (!need(2, 2) || c.at(1) != "close") return usage("advert close");
-        if (!CloseAdvert(e.ads())) return c.Unrunnable("this build has no advert on-screen controls");
+        // A tap that closes nothing (no advert, a countdown still running) is a player's
+        // tap too: the following checks show what it did.
+        e.ads().CloseFullScreen();
         Step();
         return {};
     }
@@ -749,10 +700,11 @@ PlayResult PlayScript::Expect(Ctx& c) {
         if (auto bad = malformed(t)) return *bad;
         Node* n = find(t, false);
         if (!n) return c.Failed("text " + Quote(c.at(3)) + " on " + t, "no active node matching " + Quote(t));
-        TextView* label = n->FindText();
-        if (!label) return c.Failed("text " + Quote(c.at(3)) + " on " + t, "no text label");
-        if (label->text != c.at(3))
-            return c.Failed("text " + Quote(c.at(3)) + " on " + t, Quote(label->text));
+        // An input field shows what was typed into it; otherwise the label on T or below it.
+        TextView* label = n->inputField ? nullptr : n->FindText();
+        if (!label && !n->inputField) return c.Failed("text " + Quote(c.at(3)) + " on " + t, "no text label");
+        const std::string& shown = label ? label->text : n->inputField->text;
+        if (shown != c.at(3)) return c.Failed("text " + Quote(c.at(3)) + " on " + t, Quote(shown));
         return {};
     }
     if (what == "pref") {
@@ -852,16 +804,17 @@ PlayResult PlayScript::Expect(Ctx& c) {
     }
     if (what == "advert") {
         if (!need(3, 3)) return usage("advert interstitial|rewarded|none");
-        auto kind = AdvertKind(e.ads());
-        if (!kind) return c.Unrunnable("this build has no advert on-screen controls");
-        if (*kind != c.at(2)) return c.Failed("advert " + c.at(2), *kind);
+        const std::string& want = c.at(2);
+        if (want != "interstitial" && want != "rewarded" && want != "none")
+            return usage("advert interstitial|rewarded|none");
+        std::string kind = e.ads().FullScreenKind();
+        if (kind != want) return c.Failed("advert " + want, kind);
         return {};
     }
     if (what == "banner") {
         if (!need(3, 3) || (c.at(2) != "shown" && c.at(2) != "hidden")) return usage("banner shown|hidden");
-        auto shown = BannerShown(e.ads());
-        if (!shown) return c.Unrunnable("this build has no advert on-screen controls");
-        if (*shown != (c.at(2) == "shown")) return c.Failed("banner " + c.at(2), *shown ? "shown" : "hidden");
+        bool shown = e.ads().BannerShown();
+        if (shown != (c.at(2) == "shown")) return c.Failed("banner " + c.at(2), shown ? "shown" : "hidden");
         return {};
     }
     if (what == "level") {

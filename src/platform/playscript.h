@@ -19,6 +19,7 @@
 //   `restart` still run, any command that needs a frame stops the script with code 2.
 // - `[k]` may follow any step of a path ("Row[2]/Button").
 // - `move`/`move2` need their finger held (code 2 otherwise).
+// - `expect text` on a node with an input field compares what was typed into it.
 #pragma once
 #include <functional>
 #include <optional>

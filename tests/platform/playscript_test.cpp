@@ -337,6 +337,23 @@ TEST_F(PlayScriptTest, TapOnAButtonClicksIt) {
     EXPECT_EQ(counter->count, 2);
 }
 
+TEST_F(PlayScriptTest, TypeFocusesTheFieldAndTypes) {
+    Node* field = engine().CreateNode("Answer", root);
+    field->ui = true;
+    field->rectSize = {300, 120};
+    field->localPosition = {0, -3, 0};
+    field->inputField = std::make_unique<InputFieldView>();
+    Play("type Answer 4 2\nexpect text Answer \"4 2\"");
+    EXPECT_EQ(field->inputField->text, "4 2");
+    EXPECT_EQ(TryPlay("type at:4,4 12").message, "inline:1: no input field took the focus at at:4,4");
+}
+
+TEST_F(PlayScriptTest, AdvertChecksReadTheScreen) {
+    Play("expect advert none\nexpect banner hidden\nadvert close\nexpect advert none");
+    EXPECT_EQ(TryPlay("expect banner shown").message, "inline:1: expected banner shown, saw hidden");
+    EXPECT_EQ(TryPlay("expect advert popup").code, 2);
+}
+
 TEST_F(PlayScriptTest, ScreenshotsGoToTheirFolder) {
     EXPECT_EQ(TryPlay("screenshot shot.png").message, "inline:1: no renderer to take a screenshot with");
 }
