@@ -69,8 +69,9 @@ Vec3 RestFor(DeviceOrientation o) {
 Vec2 ToViewport(Engine& e, float x, float y, int gx, int gy, int gw, int gh) {
     const Camera& cam = e.camera();
     float w = gw > 0 ? static_cast<float>(gw) : 1.0f, h = gh > 0 ? static_cast<float>(gh) : 1.0f;
-    return {(x - static_cast<float>(gx)) / w * static_cast<float>(cam.pixelWidth),
-            (1.0f - (y - static_cast<float>(gy)) / h) * static_cast<float>(cam.pixelHeight)};
+    // Scale last, so that a game area as large as the viewport maps pixel for pixel.
+    return {(x - static_cast<float>(gx)) * (static_cast<float>(cam.pixelWidth) / w),
+            (h - (y - static_cast<float>(gy))) * (static_cast<float>(cam.pixelHeight) / h)};
 }
 
 Vec2 Centre(Engine& e) {

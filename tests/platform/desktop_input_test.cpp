@@ -11,6 +11,14 @@ using namespace aha;
 
 namespace {
 
+EngineOptions Options(const std::string& dataDir) {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.echoLog = false;
+    return o;
+}
+
 // The game area sits at (10, 20) in the window, 540 x 960 like the camera, so a window
 // point (10 + x, 20 + y) is viewport point (x, 960 - y).
 constexpr int kX = 10, kY = 20, kW = 540, kH = 960;
@@ -19,7 +27,7 @@ class DesktopTest : public ::testing::Test {
   protected:
     DesktopTest()
         : dir(std::filesystem::temp_directory_path() / ("aha-desktop-" + std::to_string(::getpid()))),
-          engine(EngineOptions{.headless = true, .dataDir = dir.string(), .echoLog = false}) {
+          engine(Options(dir.string())) {
         DesktopInputReset();
     }
     ~DesktopTest() override {

@@ -9,11 +9,19 @@ using namespace aha;
 
 namespace {
 
+EngineOptions Options(const std::string& dataDir) {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.echoLog = false;
+    return o;
+}
+
 class GestureTest : public ::testing::Test {
   protected:
     GestureTest()
         : dir(std::filesystem::temp_directory_path() / ("aha-gesture-" + std::to_string(::getpid()))),
-          engine(EngineOptions{.headless = true, .dataDir = dir.string(), .echoLog = false}) {
+          engine(Options(dir.string())) {
         node = engine.CreateNode("Tiger");
         node->collider = std::make_unique<ColliderView>();
         node->collider->size = {2, 2};

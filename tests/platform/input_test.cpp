@@ -9,6 +9,14 @@ using namespace aha;
 
 namespace {
 
+EngineOptions Options(const std::string& dataDir) {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.echoLog = false;
+    return o;
+}
+
 struct Recorder : Controller {
     std::vector<std::string> calls;
 };
@@ -33,7 +41,7 @@ class InputTest : public ::testing::Test {
   protected:
     InputTest()
         : dir(std::filesystem::temp_directory_path() / ("aha-input-" + std::to_string(::getpid()))),
-          engine(EngineOptions{.headless = true, .dataDir = dir.string(), .echoLog = false}) {
+          engine(Options(dir.string())) {
         rec = engine.CreateNode("Recorder")->Add<Recorder>();
     }
     ~InputTest() override { std::filesystem::remove_all(dir); }

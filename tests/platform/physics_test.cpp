@@ -8,6 +8,14 @@ using namespace aha;
 
 namespace {
 
+EngineOptions Options(const std::string& dataDir) {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.echoLog = false;
+    return o;
+}
+
 // Writes every contact message it hears as "Enter:Other", "TriggerStay:Other", ...
 struct Listener : Controller {
     std::vector<std::string>* log = nullptr;
@@ -27,7 +35,7 @@ class PhysicsTest : public ::testing::Test {
   protected:
     PhysicsTest()
         : dir(std::filesystem::temp_directory_path() / ("aha-physics-" + std::to_string(::getpid()))),
-          engine(EngineOptions{.headless = true, .dataDir = dir.string(), .echoLog = false}) {}
+          engine(Options(dir.string())) {}
     ~PhysicsTest() override { std::filesystem::remove_all(dir); }
 
     Node* Box(const std::string& name, Vec2 at, Vec2 size = {1, 1}, Node* parent = nullptr) {
