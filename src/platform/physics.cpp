@@ -411,11 +411,14 @@ void Physics::Step(float dt) {
     };
     std::vector<Event> events;
     std::vector<Impl::Contact> begun;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        for (size_t j = i + 1; j < entries.size(); ++j) {
-            const auto& ea = entries[i];
-            const auto& eb = entries[j];
-            if (!ea.body && !eb.body) continue;
+    // Only pairs with a body count, so walk from the bodies: each pair once, the node that
+    // comes first in scene order named first.
+    for (size_t bi = 0; bi < entries.size(); ++bi) {
+        if (!entries[bi].body) continue;
+        for (size_t oj = 0; oj < entries.size(); ++oj) {
+            if (oj == bi || (entries[oj].body && oj < bi)) continue;
+            const auto& ea = entries[std::min(bi, oj)];
+            const auto& eb = entries[std::max(bi, oj)];
             if (!b2TestOverlap(ea.box, eb.box) || !Overlap(ea.geo, eb.geo)) continue;
             uint64_t ka = Key(ea.node), kb = Key(eb.node);
             long k = find(ka, kb);
