@@ -224,6 +224,14 @@ class Parser {
     void WrongType(const std::string& path, const std::string& expected, const Json& found) {
         Err(path, "wrong type: expected " + expected + ", found " + KindOf(found));
     }
+    // Files of another version are refused whole: their keys may mean something else.
+    bool FormatOk(const Json& doc, bool required) {
+        if (!doc.contains("format") && !required) return true;
+        if (doc.contains("format") && doc["format"] == kFormat) return true;
+        Err("format", "wrong format version: expected " + std::to_string(kFormat) + ", found " +
+                          (doc.contains("format") ? doc["format"].dump() : "none"));
+        return false;
+    }
     void UnknownKey(const std::string& path, const std::string& key, const char* in) {
         Err(path.empty() ? key : path + "/" + key, std::string("unknown key ") + Quote(key) + " in " + in);
     }
@@ -663,13 +671,7 @@ void Parser::ReadOverrides(Built& b) {
 std::shared_ptr<Proto> Parser::ParseFile(const Json& doc) {
     if (!doc.is_object())
         return Err("(file)", "not an object: a content file is an object, found " + KindOf(doc)), nullptr;
-    if (!doc.contains("format"))
-        return Err("format", "wrong format version: expected " + std::to_string(kFormat) + ", found none"),
-               nullptr;
-    if (doc["format"] != kFormat)
-        return Err("format", "wrong format version: expected " + std::to_string(kFormat) + ", found " +
-                                 doc["format"].dump()),
-               nullptr;
+    if (!FormatOk(doc, true)) return nullptr;
     bool sceneFile = file_.rfind("scenes/", 0) == 0;
     for (const auto& el : doc.items()) {
         const std::string& k = el.key();
@@ -1131,12 +1133,13 @@ void Parser::ReadAnimator(int node, const Json& j, const std::string& path, Anim
             ReadBool(v, p, a.applyDefaultsOnEnable);
         }
     }
+    // One entry per layer always, so players may index it by layer.
+    a.defaultStates.assign(4, "");
     if (!j.contains("defaults")) return;
     const Json& d = j["defaults"];
     std::string p = path + "/defaults";
-    if (!d.is_array() || d.size() > 4)
-        return WrongType(p, "a list of up to 4 state names (one per layer)", d);
-    a.defaultStates.assign(4, "");
+    if (!d.is_array()) return WrongType(p, "a list of state names, one per layer", d);
+    if (d.size() > 4) return Err(p, "there are 4 layers, found " + std::to_string(d.size()) + " defaults");
     for (size_t layer = 0; layer < d.size(); ++layer) {
         std::string name;
         std::string lp = p + "/" + std::to_string(layer);
@@ -1391,10 +1394,7 @@ ClipPtr Parser::FitClip(int node, ClipPtr clip, const std::string& path) {
 std::shared_ptr<Clip> Parser::ParseClipFile(const Json& doc) {
     if (!doc.is_object())
         return Err("(file)", "not an object: a clip file is an object, found " + KindOf(doc)), nullptr;
-    if (doc.contains("format") && doc["format"] != kFormat)
-        return Err("format", "wrong format version: expected " + std::to_string(kFormat) + ", found " +
-                                 doc["format"].dump()),
-               nullptr;
+    if (!FormatOk(doc, false)) return nullptr;
     auto clip = ParseClip(doc, "");
     if (clip) clip->name = file_;
     return clip;
@@ -1500,10 +1500,7 @@ Asset* Parser::ParseAssetFile(const Json& doc) {
     inAsset_ = true;
     if (!doc.is_object())
         return Err("(file)", "not an object: an asset file is an object, found " + KindOf(doc)), nullptr;
-    if (!doc.contains("format") || doc["format"] != kFormat)
-        return Err("format", "wrong format version: expected " + std::to_string(kFormat) + ", found " +
-                                 (doc.contains("format") ? doc["format"].dump() : "none")),
-               nullptr;
+    if (!FormatOk(doc, true)) return nullptr;
     for (const auto& el : doc.items())
         if (el.key() != "format" && el.key() != "asset" && el.key() != "fields")
             UnknownKey("", el.key(), "an asset file");
