@@ -14,8 +14,9 @@
 // node's contacts within the same Step. Trigger messages when either collider is a trigger
 // (as it was at Enter), collision messages otherwise. Each message goes to every
 // controller of each node that is still active, enabled or not, naming the other node;
-// a node already freed (a whole scene replaced) is neither told nor named. Order: pairs in
-// scene order of their first node, then the ends, in the order the contacts began.
+// a node already freed (a whole scene replaced) is neither told nor named.
+// Order: body by body in scene order, each with its partners in scene order; then the
+// ends, in the order the contacts began.
 // Bodies: Dynamic ones fall by gravityScale x 9.81 and move by velocity each frame,
 // Kinematic ones move by velocity, Static ones stay; there is no collision response. A
 // body with simulated off takes no part in contacts.
