@@ -1,9 +1,3 @@
-#include "platform/app.h"
-#include "register_game_types.h"
+#include "game_config.h"
 
-int main(int argc, char** argv) {
-    aha::AppConfig config;
-    config.registerTypes = aha::RegisterGameTypes;
-    config.firstScene = "Splash";
-    return aha::RunApp(argc, argv, config);
-}
+int main(int argc, char** argv) { return aha::RunApp(argc, argv, aha::GameConfig()); }

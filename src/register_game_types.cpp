@@ -1,11 +1,74 @@
 // Every class of the game, in one list: controllers, content assets and records.
 #include "register_game_types.h"
 
+#include "ads/ad_helper.h"
+#include "core/audio_manager.h"
+#include "core/data.h"
+#include "core/game_manager.h"
+#include "core/level.h"
+#include "core/pause.h"
+#include "core/root_gameobject.h"
+#include "core/setting_bar.h"
+#include "core/storage.h"
+#include "core/win.h"
 #include "platform/classdb.h"
+#include "progression/daily.h"
+#include "progression/dong_thuyen.h"
+#include "screens/home_screen.h"
+#include "screens/level_btn.h"
+#include "screens/select_level.h"
+#include "screens/transion.h"
+#include "settings/rate_popup.h"
+#include "settings/setting.h"
 
 namespace aha {
 
 void RegisterGameTypes() {
+    // content assets and their records
+    RegisterRecord<TextLevel>("TextLevel");
+    RegisterRecord<MstItemEntity>("MstItemEntity");
+    RegisterAsset<Data>("Data");
+    RegisterAsset<MstItems>("MstItems");
+
+    // game flow core
+    RegisterController<GameManager>("GameManager");
+    RegisterController<Storage>("Storage");
+    RegisterController<DataGane>("DataGane");
+    RegisterController<Level>("Level");
+    RegisterController<RootGameobject>("RootGameobject");
+    RegisterController<AudioManager>("AudioManager");
+    RegisterController<Win>("Win");
+    RegisterController<SettingBar>("SettingBar");
+    RegisterController<Pause>("Pause");
+
+    // front-end screens
+    RegisterController<HomeScreen>("HomeScreen");
+    RegisterController<Transion>("Transion");
+    RegisterController<IdeaScr>("IdeaScr");
+    RegisterController<LevelBtn>("LevelBtn");
+    RegisterController<SelectLevel>("SelectLevel");
+    RegisterController<RankIcon>("RankIcon");
+    RegisterController<UiHide>("UiHide");
+
+    // side progression
+    RegisterController<Daily>("Daily");
+    RegisterController<DongThuyen>("DongThuyen");
+
+    // settings and outside links
+    RegisterController<Setting>("Setting");
+    RegisterController<RatePopup>("RatePopup");
+
+    // adverts
+    RegisterController<AdHelper>("AdHelper");
+}
+
+void ResetGameStatics() {
+    GameManager::ResetStatics();
+    Win::ResetStatics();
+    HomeScreen::ResetStatics();
+    Setting::ResetStatics();
+    DataGane::_dataSta = nullptr;
+    DataGane::_dataStringSta = nullptr;
 }
 
 }  // namespace aha

@@ -1,0 +1,60 @@
+#include "core/game_manager.h"
+
+#include "core/constants.h"
+#include "platform/engine.h"
+
+namespace aha {
+
+std::string GameManager::GamePhase = "Menu_Phase";
+bool GameManager::isWin = false;
+bool GameManager::isIdeaRemove = false;
+bool GameManager::isPopupOpen = false;
+int GameManager::currentLevel = 0;
+int GameManager::seconsPlaying = 0;
+Ref<Node> GameManager::WinScrSta;
+
+void GameManager::Describe(ClassBuilder<GameManager>& b) {
+    b.field("tapEff", &GameManager::tapEff).field("Canvas", &GameManager::Canvas).field("WinScr", &GameManager::WinScr);
+    b.op("ResetAfterWin_Lose", &GameManager::ResetAfterWinLoseOp);
+}
+
+void GameManager::ResetStatics() {
+    GamePhase = "Menu_Phase";
+    isWin = isIdeaRemove = isPopupOpen = false;
+    currentLevel = seconsPlaying = 0;
+    WinScrSta = nullptr;
+}
+
+void GameManager::Win() {
+    isIdeaRemove = false;
+    // No guard on purpose: every report schedules its own opening of the win screen.
+    tween::DelayedCall(2.0f, [] { WinScrON(); });
+}
+
+void GameManager::WinScrON() {
+    if (Node* w = WinScrSta.get()) w->SetActive(true);
+}
+
+void GameManager::ResetAfterWin_Lose() { isWin = false; }
+
+void GameManager::Awake() {
+    mainCamera = &Engine::Get().camera();
+    GamePhase = Constants::Name(Constants::GamePhase::Menu_Phase);
+}
+
+void GameManager::Start() {
+    WinScrSta = WinScr;
+    Engine::Get().services().SetTargetFrameRate(60);
+}
+
+void GameManager::Update() {
+    auto& input = Engine::Get().input();
+    if (!input.GetMouseButtonDown(0) || !tapEff) return;
+    Node* fx = Engine::Get().Instantiate(tapEff, Canvas.get(), true);
+    if (!fx) return;
+    Vec2 m = input.mousePosition();
+    Vec3 p = mainCamera->ScreenToWorldPoint({m.x, m.y, 0});
+    fx->SetPosition({p.x, p.y, 0});
+}
+
+}  // namespace aha

@@ -1,0 +1,31 @@
+// The controller on the root node of every level template: learns its number from its node
+// name, records it as the current level and runs the play timer.
+#pragma once
+#include <string>
+
+#include "platform/classdb.h"
+#include "platform/tasks.h"
+
+namespace aha {
+
+class Level : public Controller {
+public:
+    static void Describe(ClassBuilder<Level>& b) { b.op("RemoveMe", &Level::RemoveMe); }
+
+    std::string myLevel;
+    int myLevelInt = 0;
+    int time = 0;
+
+    void Start() override;
+    void OnEnable() override;
+    void RemoveMe();
+
+private:
+    Task PlayTimer();
+};
+
+// Instantiates level n into the level container of the scene that root belongs to, at
+// anchored position (500, 0). Null (with a log line) when the level has no template.
+Node* InstantiateLevel(Node* anyNodeOfScene, int n);
+
+}  // namespace aha

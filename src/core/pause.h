@@ -1,0 +1,37 @@
+// The pause and skip screens (one class; the skip screen's node name contains "!Skip"):
+// hints for one idea, skips for two, restart, back to the grid or home.
+#pragma once
+#include "platform/classdb.h"
+
+namespace aha {
+
+class AdHelper;
+
+class Pause : public Controller {
+public:
+    static void Describe(ClassBuilder<Pause>& b);
+
+    Ref<Node> pauseTransparentBG, textHint, textSkip, textSpriteSkip, textSpriteHint, bongDenSprite, skipButton,
+        watchVideoSkipButton;
+    Ref<AdHelper> ads;
+    bool isClosing = false;
+    int currentLevel = 0;
+
+    void OnEnable() override { Open(); }
+    void Start() override;
+    void ShowHint();
+    void Skip();
+    void WatchVideoSkipButton();
+    void ClosePauseScr();
+    void Close(Node* go);
+    void Restart();
+    void Level();
+    void Home();
+    void DestroyLevel();
+
+private:
+    void Open();  // the pop-up steps run on every activation
+    bool IsSkipScreen() const;
+};
+
+}  // namespace aha

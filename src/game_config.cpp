@@ -1,0 +1,66 @@
+#include "game_config.h"
+
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "platform/engine.h"
+#include "register_game_types.h"
+#include "screens/home_screen.h"
+#include "screens/level_btn.h"
+#include "settings/setting.h"
+
+namespace aha {
+namespace {
+
+bool StartLevel(Engine& engine, int n) {
+    Node* screen = engine.FindContains("SelectLevelScr", true);
+    if (!screen) return false;
+    // Bring the grid up from the home screen first, as a player would.
+    if (screen->anchoredPosition().x != 0 || !screen->activeInHierarchy()) {
+        if (auto* home = engine.FindController<HomeScreen>()) home->PlayBtn();
+        engine.StepFrames(30);
+    }
+    LevelBtn* found = nullptr;
+    screen->Walk([&](Node* node) {
+        if (found || !node->activeInHierarchy()) return;
+        if (auto* b = node->Get<LevelBtn>())
+            if (DigitsOf(node->name) == n) found = b;
+    });
+    if (!found) return false;
+    found->StartGame();
+    return true;
+}
+
+std::optional<std::string> ReadState(const std::string& name) {
+    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+    if (name == "GamePhase") return GameManager::GamePhase;
+    if (name == "isWin") return b(GameManager::isWin);
+    if (name == "isIdeaRemove") return b(GameManager::isIdeaRemove);
+    if (name == "isPopupOpen") return b(GameManager::isPopupOpen);
+    if (name == "currentLevel") return std::to_string(GameManager::currentLevel);
+    if (name == "seconsPlaying") return std::to_string(GameManager::seconsPlaying);
+    if (name == "musicOn") return b(Setting::musicOn);
+    if (name == "isSoundOn") return b(Setting::isSoundOn);
+    if (name == "canVibrate") return b(Setting::canVibrate);
+    return std::nullopt;
+}
+
+std::string ClipForField(const std::string& field) {
+    if (Engine::HasCurrent())
+        if (auto* audio = Engine::Get().FindController<AudioManager>(true)) return audio->ClipOfField(field);
+    return field;
+}
+
+}  // namespace
+
+AppConfig GameConfig() {
+    AppConfig c;
+    c.registerTypes = RegisterGameTypes;
+    c.firstScene = "PlayOk";
+    c.resetStatics = ResetGameStatics;
+    c.startLevel = StartLevel;
+    c.readState = ReadState;
+    c.soundClipForField = ClipForField;
+    return c;
+}
+
+}  // namespace aha

@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/app.h"
+
+namespace aha {
+// The game's classes, first scene and the hooks play scripts use.
+AppConfig GameConfig();
+}  // namespace aha

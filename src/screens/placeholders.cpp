@@ -1,0 +1,25 @@
+// Placeholders for the screens still to be built (daily bonus, boat, settings, rate prompt,
+// adverts). Each is replaced by its real file as that screen is built.
+#include "ads/ad_helper.h"
+#include "progression/daily.h"
+#include "progression/dong_thuyen.h"
+#include "settings/rate_popup.h"
+#include "settings/setting.h"
+
+namespace aha {
+void Daily::Describe(ClassBuilder<Daily>&) {}
+void Daily::Refresh() { canGetDaily = false; }
+void DongThuyen::Describe(ClassBuilder<DongThuyen>&) {}
+void DongThuyen::PlayAnim() {}
+bool Setting::musicOn = true;
+bool Setting::isSoundOn = true;
+bool Setting::canVibrate = true;
+void Setting::Describe(ClassBuilder<Setting>&) {}
+void RatePopup::Describe(ClassBuilder<RatePopup>&) {}
+bool RatePopup::CanShow() { return false; }
+void RatePopup::Show() {}
+void AdHelper::Describe(ClassBuilder<AdHelper>& b) { b.op("CallVideoAd", &AdHelper::CallVideoAd); }
+bool AdHelper::RewardAdsAvailable() { return false; }
+void AdHelper::CallVideoAd() {}
+void AdHelper::ShowInters() {}
+}  // namespace aha
