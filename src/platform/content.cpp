@@ -11,9 +11,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 
 #include "platform/log.h"
