@@ -1,5 +1,7 @@
 #include "support/fixture.h"
 
+#include "game_config.h"
+
 #include <stdlib.h>
 
 #include <cstdio>
@@ -13,12 +15,8 @@ namespace aha::test {
 namespace fs = std::filesystem;
 
 AppConfig& GameConfig() {
-    static AppConfig config = [] {
-        AppConfig c;
-        c.registerTypes = RegisterGameTypes;
-        c.firstScene = "Splash";
-        return c;
-    }();
+    // The game's own list, first scene and play-script hooks.
+    static AppConfig config = ::aha::GameConfig();
     return config;
 }
 
