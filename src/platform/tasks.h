@@ -1,5 +1,7 @@
 // Ticker tasks on game time: coroutines owned by a controller. A task stops when its owner
 // is deactivated or destroyed, or when stopped by name.
+// A task started before the frame's task step counts that step: WaitSeconds(1) started in
+// frame F resumes in frame F+59, then every 60 frames. WaitFrame resumes in the next frame.
 //
 //   Task Level::PlayTimer() {
 //       while (true) {

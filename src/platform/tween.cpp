@@ -575,7 +575,6 @@ Tweener PunchScale(Node* n, Vec3 punch, float seconds, int vibrato, float elasti
         t.to = punch;
         t.vibrato = vibrato;
         t.elasticity = elasticity;
-        t.ease = Ease::Linear;  // the swing has its own shape in time
     });
 }
 

@@ -1,6 +1,9 @@
 // The tween library: tweens of one property of a node, delayed calls, eases, on-complete
 // callbacks. Every tween runs on unscaled time and is stepped once per frame by the engine.
 // A tween whose node is destroyed ends silently (no callback, no crash).
+// A tween made before the frame's tween step (in Update, say) takes its first step in that
+// frame: a 1 s tween ends in its 60th frame, and DelayedCall(2) made in frame F fires in frame
+// F+119. A tween made inside a tween callback is first stepped in the next frame.
 //
 //   tween::ScaleTo(node, {1.3f, 1.3f, 1.3f}, 0.4f).SetEase(Ease::OutBack);
 //   tween::DelayedCall(2.0f, [] { GameManager::WinScrON(); });
@@ -49,8 +52,9 @@ Tweener LocalMoveY(Node* n, float y, float seconds);
 Tweener AnchorMoveTo(Node* n, Vec2 px, float seconds);
 Tweener ScaleTo(Node* n, Vec3 scale, float seconds);
 Tweener ScaleTo(Node* n, float uniform, float seconds);
-Tweener RotateTo(Node* n, float degrees, float seconds);
+Tweener RotateTo(Node* n, float degrees, float seconds);  // world degrees, not wrapped: 360 spins once
 // Shakes the scale by punch and back to where it was; vibrato: oscillations, elasticity 0..1.
+// Its swing has its own shape in time; it ignores SetEase.
 Tweener PunchScale(Node* n, Vec3 punch, float seconds, int vibrato = 10, float elasticity = 1);
 // Colour and fade work on the node's sprite, image or text label (the first it has).
 Tweener ColorTo(Node* n, Color c, float seconds);
