@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/sample_controllers.h"
+#include "platform/tasks.h"
+#include "platform/tween.h"
 #include "support/fixture.h"
 
 namespace aha {
@@ -162,6 +164,21 @@ TEST_F(EngineCore, DeadHandlesReadNullAndBindingsToThemDoNothing) {
     EXPECT_NE(ref.get(), fresh);
     Invoke(button->button->onClick);  // the bound controller is gone: nothing runs, nothing crashes
     EXPECT_EQ(Take(), (Events{"Fresh:Awake", "Fresh:OnEnable"}));
+}
+
+TEST_F(EngineCore, LateCallsOnADestroyedNodeDoNothing) {
+    Node* n = Make("Doomed");
+    Frames(1);
+    int completed = 0, repeats = 0;
+    tween::ScaleTo(n, 2.0f, 1.0f).OnComplete([&] { ++completed; });
+    InvokeRepeating(
+        n->Get<Recorder>(), [&] { ++repeats; }, 0.5f, 0.5f);
+    Seconds(0.6f);
+    EXPECT_EQ(repeats, 1);
+    engine().Destroy(n);
+    Seconds(2);
+    EXPECT_EQ(completed, 0) << "a tween of a destroyed node ends without its callback";
+    EXPECT_EQ(repeats, 1) << "a repeating call stops with its owner";
 }
 
 // A template: Root (at 2,3) with a child Hand; Root's controller refers to Hand.
