@@ -255,6 +255,9 @@ TEST_F(ContentTest, NestedTemplatesTakeOverridesAndKeepTheirOwnReferences) {
     // The template's own reference and binding point inside each instance.
     EXPECT_EQ(c1->target.get(), first->Find("Label"));
     EXPECT_EQ(c2->target.get(), second->Find("Label"));
+    ASSERT_EQ(c2->targets.size(), 2u);
+    EXPECT_EQ(c2->targets[0].get(), second);
+    EXPECT_EQ(c2->targets[1].get(), second->Find("Label"));
     Invoke(second->button->onClick);
     EXPECT_TRUE(c1->calls.empty());
     EXPECT_EQ(c2->calls, std::vector<std::string>{"Hit"});
