@@ -557,6 +557,13 @@ struct AdsSdk::Impl {
         bool wantBanner = BannerShown();
         if (!root && !wantBanner && !screenUp) return;  // nothing to show yet
         EnsureRoot(weakSelf.lock());
+        // Keep the overlay after the scene's own root, so the scene root stays the first root
+        // even when the overlay was rebuilt during a scene load.
+        auto& roots = Engine::Get().roots();
+        if (!roots.empty() && roots.back() != root.get()) {
+            Engine::Get().RemoveRoot(root);
+            Engine::Get().AddRoot(root);
+        }
         if (banner && banner->activeSelf() != wantBanner) banner->SetActive(wantBanner);
         if (full && (!screenUp || fullFor != screen.adId)) {
             Engine::Get().Destroy(full);
@@ -656,11 +663,16 @@ void AdObject::Unregister() {
     id_ = 0;
 }
 
-#define AHA_WITH_SDK(body)                    \
-    do {                                      \
-        if (id_ == 0) return;                 \
-        if (auto s = link_->sdk.lock()) body; \
-    } while (0)
+void AdObject::LoadAd(const AdRequest& r) {
+    if (auto s = link_->sdk.lock(); s && id_) s->LoadAd(id_, r);
+}
+bool AdObject::Loaded() const {
+    auto s = link_->sdk.lock();
+    return s && id_ && s->IsLoaded(id_);
+}
+void AdObject::ShowFullScreen() {
+    if (auto s = link_->sdk.lock(); s && id_) s->ShowFullScreen(id_);
+}
 
 BannerView::BannerView(const std::string& unit, AdSize size, AdPosition position)
     : BannerView(CurrentSdk(), unit, size, position) {}
@@ -669,14 +681,11 @@ BannerView::BannerView(AdsSdk& sdk, const std::string& unit, AdSize size, AdPosi
 BannerView::~BannerView() {
     Destroy();
 }
-void BannerView::LoadAd(const AdRequest& r) {
-    AHA_WITH_SDK(s->LoadAd(id_, r));
-}
 void BannerView::Show() {
-    AHA_WITH_SDK(s->SetBannerVisible(id_, true));
+    if (auto s = link_->sdk.lock(); s && id_) s->SetBannerVisible(id_, true);
 }
 void BannerView::Hide() {
-    AHA_WITH_SDK(s->SetBannerVisible(id_, false));
+    if (auto s = link_->sdk.lock(); s && id_) s->SetBannerVisible(id_, false);
 }
 void BannerView::Destroy() {
     Unregister();
@@ -687,39 +696,13 @@ InterstitialAd::InterstitialAd(AdsSdk& sdk, const std::string& unit) : AdObject(
 InterstitialAd::~InterstitialAd() {
     Destroy();
 }
-void InterstitialAd::LoadAd(const AdRequest& r) {
-    AHA_WITH_SDK(s->LoadAd(id_, r));
-}
-bool InterstitialAd::IsLoaded() const {
-    if (id_ == 0) return false;
-    auto s = link_->sdk.lock();
-    return s && s->IsLoaded(id_);
-}
-void InterstitialAd::Show() {
-    AHA_WITH_SDK(s->ShowFullScreen(id_));
-}
 void InterstitialAd::Destroy() {
     Unregister();
 }
 
 RewardedAd::RewardedAd(const std::string& unit) : RewardedAd(CurrentSdk(), unit) {}
 RewardedAd::RewardedAd(AdsSdk& sdk, const std::string& unit) : AdObject(&sdk, unit, kRewarded) {}
-RewardedAd::~RewardedAd() {
-    Unregister();
-}
-void RewardedAd::LoadAd(const AdRequest& r) {
-    AHA_WITH_SDK(s->LoadAd(id_, r));
-}
-bool RewardedAd::IsLoaded() const {
-    if (id_ == 0) return false;
-    auto s = link_->sdk.lock();
-    return s && s->IsLoaded(id_);
-}
-void RewardedAd::Show() {
-    AHA_WITH_SDK(s->ShowFullScreen(id_));
-}
-
-#undef AHA_WITH_SDK
+RewardedAd::~RewardedAd() = default;  // the base takes it off the network
 
 // ---- the network ----------------------------------------------------------------------------
 AdsSdk::AdsSdk() : impl_(std::make_shared<Impl>(this)) {

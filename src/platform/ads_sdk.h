@@ -79,11 +79,14 @@ class AdObject {
     AdObject(const AdObject&) = delete;
     AdObject& operator=(const AdObject&) = delete;
     const std::string& adUnitId() const { return adUnitId_; }
+    void LoadAd(const AdRequest& request);
 
   protected:
     AdObject(AdsSdk* sdk, std::string adUnitId, int kind);
     ~AdObject();
     void Unregister();
+    bool Loaded() const;
+    void ShowFullScreen();
     struct Link;
     std::shared_ptr<Link> link_;
     std::string adUnitId_;
@@ -102,7 +105,6 @@ class BannerView : public AdObject {
     std::function<void()> OnAdClosed;
     std::function<void()> OnAdLeavingApplication;
 
-    void LoadAd(const AdRequest& request);
     void Show();
     void Hide();
     void Destroy();  // off screen for good; no more events
@@ -127,10 +129,9 @@ class InterstitialAd : public AdObject {
     std::function<void()> OnAdClosed;
     std::function<void()> OnAdLeavingApplication;
 
-    void LoadAd(const AdRequest& request);
-    bool IsLoaded() const;
-    void Show();     // does nothing but log when not loaded
-    void Destroy();  // takes it off screen if shown; no more events
+    bool IsLoaded() const { return Loaded(); }
+    void Show() { ShowFullScreen(); }  // does nothing but log when not loaded
+    void Destroy();                    // takes it off screen if shown; no more events
 
   private:
     friend class AdsSdk;
@@ -149,9 +150,8 @@ class RewardedAd : public AdObject {
     std::function<void(const Reward& reward)> OnUserEarnedReward;
     std::function<void()> OnAdClosed;
 
-    void LoadAd(const AdRequest& request);
-    bool IsLoaded() const;
-    void Show();  // not loaded, or another advert on screen: OnAdFailedToShow
+    bool IsLoaded() const { return Loaded(); }
+    void Show() { ShowFullScreen(); }  // not loaded, or another advert on screen: OnAdFailedToShow
 
   private:
     friend class AdsSdk;

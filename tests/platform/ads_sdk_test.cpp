@@ -321,6 +321,9 @@ TEST_F(AdsTest, OverlaySurvivesSceneLoads) {
     ASSERT_NE(overlay->sortGroup, nullptr);
     EXPECT_GT(overlay->sortGroup->order, 1000);
 
+    engine_.Step();
+    EXPECT_EQ(engine_.roots().front()->name, "PlainRoot") << "the scene root stays first";
+
     // Destroyed some other way, it comes back too, and the countdown goes on.
     engine_.Destroy(overlay);
     Seconds(5);
