@@ -148,7 +148,6 @@ TEST_F(PlayScriptTest, ExitCodesAndMessages) {
         {"tap \"Button", 2, "inline:1: unclosed quote"},
         {"move Button", 2, "inline:1: move needs a held finger (press first)"},
         {"pref level twelve", 2, "inline:1: pref value must be a whole number or a quoted text, not twelve"},
-        {"start 3", 2, "inline:1: this game cannot start levels from a script"},
         {"expect text Button[1] \"Go\"", 1, "inline:1: expected text \"Go\" on Button[1], saw \"Go on\""},
         {"# comment\n\nexpect active Missing", 1,
          "inline:3: expected active Missing, saw no node matching \"Missing\""},
@@ -161,7 +160,6 @@ TEST_F(PlayScriptTest, ExitCodesAndMessages) {
         {"expect pref level 3", 1, "inline:1: expected pref level 3, saw none"},
         {"expect level 4", 1,
          "inline:1: expected level 4, saw no level container (Level under SelectLevelScr)"},
-        {"expect state isWin true", 2, "inline:1: this game has no readable state"},
         {"expect colour Button red", 2, "inline:1: unknown check \"expect colour\""},
     };
     for (auto& c : cases) {
@@ -234,6 +232,11 @@ TEST_F(PlayScriptTest, TheGameHooks) {
         return std::nullopt;
     };
     hooks.soundClipForField = [](const std::string& field) { return field == "tap" ? "click" : field; };
+    PlayScript bare;  // a host without the game's hooks refuses what needs them
+    EXPECT_EQ(bare.Run("start 3").message, "script:1: this game cannot start levels from a script");
+    EXPECT_EQ(bare.Run("expect state isWin true").message, "script:1: this game has no readable state");
+    EXPECT_EQ(bare.Run("restart").message, "script:1: this host cannot restart the game");
+
     PlayScript script(hooks);
     EXPECT_EQ(script.Run("start 7\nexpect state GamePhase Play_Phase\nexpect state seconsPlaying 12.0").code,
               0);
