@@ -11,6 +11,10 @@
 #include "core/setting_bar.h"
 #include "core/storage.h"
 #include "core/win.h"
+#include "levels/drag_drop.h"
+#include "levels/level_5.h"
+#include "levels/level_6.h"
+#include "levels/level_7.h"
 #include "platform/classdb.h"
 #include "progression/daily.h"
 #include "progression/dong_thuyen.h"
@@ -60,6 +64,14 @@ void RegisterGameTypes() {
 
     // adverts
     RegisterController<AdHelper>("AdHelper");
+
+    // level puzzles: the drag-and-drop family first, members name it as their base
+    RegisterController<LevelDragDrop>("LevelDragDrop");
+    RegisterController<LevelDragDrop_Lv5, LevelDragDrop>("LevelDragDrop_Lv5");
+    RegisterController<Level_TapGetItemToInventory>("Level_TapGetItemToInventory");
+    RegisterController<LevelDragDrop_Lv6, LevelDragDrop>("LevelDragDrop_Lv6");
+    RegisterController<LevelDragToMove_Lv7, LevelDragDrop>("LevelDragToMove_Lv7");
+    RegisterController<LevelCollider_7>("LevelCollider_7");
 }
 
 void ResetGameStatics() {
