@@ -9,6 +9,12 @@
 // started, and each engine frame advances it by 1/60 s, the frame it was started in
 // included. An event fires once per pass, in the frame whose step reaches its time, also
 // when that step jumps past it; looping clips fire their events again on every pass.
+//
+// Animation players hold a finished state's last pose every frame until the layer plays
+// something else or is rebound (so a higher layer keeps winning); a simple animation lets go
+// of its node once its clip is over. Particles move in world units: direction in world
+// degrees (counter-clockwise from +x; the emitter's own rotation is not added), gravity in
+// units per second squared pulling towards -y.
 #pragma once
 #include <cstddef>
 #include <memory>
