@@ -29,6 +29,7 @@ OFF_DOWN = (0, -2100)
 BAR_IN, BAR_OUT = (0, 880), (0, 1120)
 IDEA_IN, IDEA_OUT = (0, 600), (0, 1350)
 GRID_Y = -40
+QUESTION_IN, QUESTION_OUT = (0, 690), (1300, 690)
 
 
 # ---- the root animation player ----------------------------------------------------------------
@@ -43,15 +44,15 @@ def states():
         slide("HomeScr", (0, 0), (0, 0), 0.01), slide("SelectLevelScr", OFF_RIGHT, OFF_RIGHT, 0.01),
         slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", (0, 0), (0, 0), 0.01),
         slide("SettingScr", OFF_DOWN, OFF_DOWN, 0.01), slide("DailyScr", OFF_DOWN, OFF_DOWN, 0.01),
-        track("QuestionLine", "active", [[0, 0]], step=True)])
+        slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_OUT, 0.01)])
     add("SelectLevelIn", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT), slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
     add("SelectLevelOut", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0)), slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
     add("GameIn", 0, 0.45, [slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
                             slide("SelectLevelScr/Level", (0, 0), (-500, 0), 0.45),
-                            track("QuestionLine", "active", [[0, 1]], step=True)])
+                            slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_IN, 0.45)])
     add("GameOut", 0, 0.45, [slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
                              slide("SelectLevelScr/Level", (-500, 0), (0, 0), 0.45),
-                             track("QuestionLine", "active", [[0, 0]], step=True)])
+                             slide("SelectLevelScr/QuestionLine", QUESTION_IN, QUESTION_OUT, 0.45)])
     add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0))])
     add("SettingOut", 0, 0.4, [slide("SettingScr", (0, 0), OFF_DOWN)])
     add("DailyIn", 0, 0.4, [slide("DailyScr", OFF_DOWN, (0, 0))])
@@ -137,7 +138,9 @@ def level_grid():
 def select_level():
     s = ui("SelectLevelScr", *OFF_RIGHT, 1080, 1920)
     s["controllers"] = [ctl("SelectLevel", canvas=".")]
-    children(s, level_grid(), ui("Level", 0, 0, 1080, 1920))
+    # The question line rides in with the level and out with it; it sits above the level.
+    children(s, level_grid(), ui("Level", 0, 0, 1080, 1920),
+             label("QuestionLine", "", *QUESTION_OUT, 1000, 180, size=54, wrap=980, sortOrder=100))
     return s
 
 
@@ -271,7 +274,7 @@ def main_scene():
             "controllers": [
                 ctl("RootGameobject", _audio="Audio", _daily="DailyScr", _home="HomeScr", pause="PauseScr",
                     dongThuyen="BoatScr", transScr="TransMask", settingBar="TopBar", level="SelectLevelScr/Level",
-                    levelSharedText="QuestionLine", _Data="data/levels.json",
+                    levelSharedText="SelectLevelScr/QuestionLine", _Data="data/levels.json",
                     questionMark="SelectLevelScr/Grid/QuestionMark", backDongThuyen="BoatScr/Card/BackBtn",
                     hint="PauseScr/Card/HintText", oppa="Oppa", winEff="WinEff", wrongEff="WrongEff",
                     oEff=["OMarks/O_%d" % i for i in range(6)], blockRayCast="Blocker"),
@@ -284,7 +287,6 @@ def main_scene():
              audio(),
              part("ads", lambda: {"name": "Ads", "controllers": [ctl("AdHelper")]}),
              home(), select_level(),
-             label("QuestionLine", "", 0, 700, 1000, 180, size=54, wrap=980, active=False, sortOrder=100),
              top_bar(), oppa(), idea_panel(),
              part("settings", lambda: placeholder_screen("SettingScr", "Settings", "⚙️", "SettingOut")),
              part("daily", lambda: placeholder_screen("DailyScr", "Daily bonus", "📅", "DailyOut")),

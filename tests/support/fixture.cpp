@@ -83,6 +83,8 @@ Engine& EngineTest::Boot(const BootOptions& options) {
     boot_ = options;
     script_.reset();
     engine_.reset();
+    // Every boot is a fresh launch of the process: game-wide statics start over.
+    if (GameConfig().resetStatics) GameConfig().resetStatics();
     Launch(nullptr);
     return *engine_;
 }

@@ -1,0 +1,378 @@
+// The game flow on the real main scene, with small stand-in levels: start, win, the win
+// screen and the next-level step, losses, pause, hint and skip, the top bar.
+#include <filesystem>
+#include <fstream>
+
+#include "core/data.h"
+#include "core/game_manager.h"
+#include "core/pause.h"
+#include "core/root_gameobject.h"
+#include "core/storage.h"
+#include "core/win.h"
+#include "screens/level_btn.h"
+#include "settings/setting.h"
+#include "support/fixture.h"
+
+namespace aha {
+namespace {
+
+// A stand-in level controller whose moves the tests make directly.
+class TestPuzzle : public Controller {
+public:
+    Ref<Node> spot;
+    static void Describe(ClassBuilder<TestPuzzle>& b) {
+        b.field("spot", &TestPuzzle::spot);
+        b.op("Solve", &TestPuzzle::Solve).op("Wrong", &TestPuzzle::Wrong).op("Lose", &TestPuzzle::Lose);
+    }
+    RootGameobject* root() { return RootGameobject::Of(node()); }
+    void Solve() {
+        root()->PlayWinEff(spot.get());
+        GameManager::Win();
+    }
+    void Wrong() { root()->WrongEff(spot.get()); }
+    void Lose() { root()->RestartWhenLose(); }
+    void O() { root()->PlayO(spot.get()); }
+};
+
+class GameFlow : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            RegisterController<TestPuzzle>("TestPuzzle");
+            registered = true;
+        }
+    }
+    // Boots the main scene with stand-in templates for the given levels.
+    void BootWith(std::initializer_list<int> levels, const std::string& prefs = "") {
+        if (!prefs.empty()) {
+            Boot("");
+            Play(prefs);
+        }
+        Boot("PlayOk");
+        Frames(1);
+        for (int n : levels) Install(n);
+    }
+    void Install(int n) {
+        auto file = std::filesystem::path(dataDir()) / ("level_" + std::to_string(n) + ".json");
+        std::ofstream(file) << R"({"format":1,"root":{"name":"Level_)" << n
+                            << R"(","controllers":[{"class":"Level"},{"class":"TestPuzzle","fields":{"spot":"Spot"}}],
+                               "children":[{"name":"Spot","pos":[1,-1]}]}})";
+        ASSERT_NE(DataGane::_dataSta, nullptr);
+        DataGane::_dataSta->LevelList[n] = engine().content().GetTemplate(file.string());
+    }
+    TestPuzzle* Puzzle() { return FindController<TestPuzzle>(); }
+    Node* Container() { return FindController<RootGameobject>()->level.get(); }
+    int LevelsUnderContainer() {
+        int k = 0;
+        for (Node* c : Container()->children())
+            if (!c->destroyed()) ++k;
+        return k;
+    }
+    void StartLevel(int n) { Play("start " + std::to_string(n) + "\nframes 2"); }
+    void WinAndNext() {
+        Puzzle()->Solve();
+        Seconds(2.1f);
+        ASSERT_TRUE(IsActive("WinScr"));
+        Tap("bound:NextLevelBtn");
+        Seconds(1.0f);
+    }
+    int Count(const std::string& clip) {
+        int k = 0;
+        for (auto& s : Sounds()) k += s == clip;
+        return k;
+    }
+};
+
+TEST_F(GameFlow, FreshInstallValues) {
+    BootWith({});
+    Play(R"(expect pref level 1
+expect pref idea none
+expect state GamePhase Menu_Phase
+expect state isWin false)");
+    EXPECT_EQ(Storage::GetIdea(), 2);
+    EXPECT_EQ(Storage::GetWood(), 0);
+    EXPECT_EQ(Storage::GetWoodPhase(), 0);
+    EXPECT_EQ(Storage::GetDayTakeBonus(), "");
+    EXPECT_EQ(Storage::GetDailyIndex(), 0);
+    EXPECT_EQ(Storage::GetCurrentLevel(), 1);
+    Play("expect pref currentLevel 1");  // the getter stores the 1 it reports
+    for (int want : {1, 2, 3, 4, 5, 6, 0, 1}) {
+        Storage::SetDailyIndex();
+        EXPECT_EQ(Storage::GetDailyIndex(), want);
+    }
+}
+
+TEST_F(GameFlow, LockedButtonIsSilentAndStartingWritesTheQuestionLine) {
+    BootWith({1, 3});
+    Play("tap bound:PlayBtn\nwait 0.6");
+    size_t before = Sounds().size();
+    Need("LevelBtn_3")->Get<LevelBtn>()->StartGame();  // locked: highest level is 1
+    Frames(2);
+    EXPECT_EQ(Sounds().size(), before);
+    EXPECT_EQ(LevelsUnderContainer(), 0);
+
+    Play("pref level 3");
+    DataGane::_dataSta->TextLevelData[3].isBlackText = false;
+    StartLevel(3);
+    Play("expect level 3\nexpect state GamePhase Play_Phase\nexpect state currentLevel 3");
+    EXPECT_EQ(TextOf("QuestionLine"), DataGane::_dataStringSta->Entities[2].game);
+    EXPECT_EQ(Need("QuestionLine")->text->color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(Container()->child(0)->anchoredPosition().x, 500);
+    Play("expect pref currentLevel 3");
+}
+
+TEST_F(GameFlow, SecondMusicIsLeftAloneOnlyByLevelOne) {
+    BootWith({1, 2}, "pref level 2");
+    Node* music2 = Need("Audio")->Find("Music2");
+    music2->SetActive(true);
+    StartLevel(1);
+    EXPECT_TRUE(music2->activeSelf());
+    Play("tap bound:Pause\nwait 0.5\ntap bound:Level\nwait 1");
+    StartLevel(2);
+    EXPECT_FALSE(music2->activeSelf());
+}
+
+TEST_F(GameFlow, WinEffectsLatchAndTheWinScreenOpensTwoSecondsAfterEachReport) {
+    BootWith({1});
+    StartLevel(1);
+    Puzzle()->Solve();
+    EXPECT_TRUE(GameManager::isWin);
+    EXPECT_EQ(LastSound(), "right");
+    EXPECT_TRUE(IsActive("WinEff"));
+    size_t sounds = Sounds().size();
+    Puzzle()->Solve();  // a second report: no sound, no burst, but one more opening
+    Puzzle()->Wrong();  // after the win: nothing, no vibration
+    EXPECT_EQ(Sounds().size(), sounds);
+    EXPECT_EQ(Vibrations(), 0);
+    Seconds(1.9f);
+    EXPECT_FALSE(IsActive("WinScr"));
+    Seconds(0.2f);
+    EXPECT_TRUE(IsActive("WinScr"));
+    EXPECT_EQ(Count("firework"), 1);
+    EXPECT_EQ(TextOf("WinScr/Card/WinWord"), DataGane::_dataStringSta->Entities[0].win);
+}
+
+TEST_F(GameFlow, WrongEffectVibratesOnlyWhenAllowed) {
+    BootWith({1});
+    StartLevel(1);
+    Puzzle()->Wrong();
+    EXPECT_EQ(LastSound(), "wrong");
+    EXPECT_EQ(Vibrations(), 1);
+    Vec3 spot = Puzzle()->spot->position();
+    Vec3 mark = Need("WrongEff")->position();
+    EXPECT_NEAR(mark.y, spot.y + 0.5f, 1e-4);
+    Setting::canVibrate = false;
+    Puzzle()->Wrong();
+    Setting::canVibrate = true;
+    EXPECT_EQ(Count("wrong"), 2);
+    EXPECT_EQ(Vibrations(), 1);
+}
+
+TEST_F(GameFlow, NextLevelStepUnlocksGivesWoodAndStartsTheNextLevel) {
+    BootWith({1, 2});
+    StartLevel(1);
+    WinAndNext();
+    Play("expect pref level 2\nexpect pref wood 1\nexpect level 2\nexpect state GamePhase Play_Phase");
+    EXPECT_FALSE(GameManager::isWin);
+    EXPECT_EQ(LevelsUnderContainer(), 1);
+    EXPECT_FALSE(IsActive("WinScr"));
+    EXPECT_EQ(TextOf("TopBar/LevelText"), "Level 2");
+}
+
+TEST_F(GameFlow, ReplayingAnOldLevelChangesNoProgress) {
+    BootWith({1, 2}, "pref level 3\npref wood 2");
+    StartLevel(1);
+    WinAndNext();
+    Play("expect pref level 3\nexpect pref wood 2\nexpect level 2");
+}
+
+TEST_F(GameFlow, TwoNextPressesWithinTheLatchRunTheStepOnce) {
+    BootWith({1, 2, 3});
+    StartLevel(1);
+    Puzzle()->Solve();
+    Seconds(2.1f);
+    auto* win = Need("WinScr")->Get<Win>();
+    win->NextLevelBtn(0);
+    Seconds(0.3f);
+    win->NextLevelBtn(0);
+    Seconds(1.0f);
+    Play("expect pref wood 1\nexpect pref level 2\nexpect level 2");
+}
+
+TEST_F(GameFlow, FifthPieceOfWoodHandsOverToTheBoat) {
+    BootWith({1, 2}, "pref wood 4");
+    StartLevel(1);
+    WinAndNext();
+    Play("expect pref wood 5");
+    EXPECT_EQ(Need("BoatScr")->anchoredPosition().x, 0);  // slid in over the game
+    EXPECT_FALSE(IsActive("QuestionLine"));
+    EXPECT_EQ(LevelsUnderContainer(), 0);  // the next level waits for the boat's own next control
+    // The boat screen's control repeats the step from the boat: it starts level 2.
+    Storage::SetWood(0);
+    Find("WinScr", true)->Get<Win>()->NextLevelBtn(1);
+    Seconds(1.0f);
+    Play("expect level 2\nexpect active QuestionLine");
+}
+
+TEST_F(GameFlow, FinishingLevelFortyEndsTheRunAndTheHomeSaysSoOnce) {
+    BootWith({40}, "pref level 40\npref wood 3");
+    StartLevel(40);
+    int loads = engine().sceneLoads();
+    WinAndNext();
+    Play("expect pref level 41\nexpect pref wood 3");
+    EXPECT_GT(engine().sceneLoads(), loads);
+    Frames(2);
+    Play("expect active NoLevelPopup\nexpect pref CommingSoon 1\nexpect text TopBar/LevelText \"Level 41\"");
+    Restart();
+    engine().LoadSceneNow("PlayOk");
+    Frames(3);
+    Play("expect inactive NoLevelPopup");
+}
+
+TEST_F(GameFlow, ButtonsAboveFortyShowTheNoticeWhileOthersStillStart) {
+    BootWith({5}, "pref level 41\npref CommingSoon 1");
+    Play("tap bound:PlayBtn\nwait 0.6");
+    // The grid has buttons up to 40; a button numbered 41 would ask for the notice.
+    auto* b = Need("LevelBtn_40")->Get<LevelBtn>();
+    b->myLevelInt = 41;
+    b->StartGame();
+    Frames(1);
+    EXPECT_TRUE(IsActive("NoLevelPopup"));
+    StartLevel(5);
+    Play("expect level 5");
+}
+
+TEST_F(GameFlow, RestartWhenLoseShowsTheMaskThenReplacesTheLevel) {
+    BootWith({1});
+    StartLevel(1);
+    Node* old = Container()->child(0);
+    Ref<Node> oldRef(old);
+    FindController<RootGameobject>()->oEff[0]->SetActive(true);
+    Puzzle()->Lose();
+    Seconds(1.95f);
+    EXPECT_FALSE(IsActive("TransMask"));
+    Seconds(0.1f);
+    EXPECT_TRUE(IsActive("TransMask"));
+    Seconds(0.9f);
+    EXPECT_TRUE(oldRef);
+    Seconds(0.1f);
+    Frames(2);
+    EXPECT_FALSE(oldRef);
+    Play("expect level 1\nexpect inactive OMarks/O_0");
+}
+
+TEST_F(GameFlow, HintAndSkipWithNoneOneAndTwoIdeas) {
+    struct Case {
+        int ideas;
+        bool hintShown;
+        int ideasAfterHint;
+        bool skipOffered;
+    };
+    for (Case c : {Case{0, false, 0, false}, Case{1, true, 0, false}, Case{2, true, 1, true}}) {
+        SCOPED_TRACE(c.ideas);
+        BootWith({1}, "pref idea " + std::to_string(c.ideas));
+        StartLevel(1);
+        Play("tap bound:OpenSkipScr\nwait 0.5");
+        EXPECT_EQ(IsActive("SkipScr!Skip/Card/SkipBtn"), c.skipOffered);
+        EXPECT_EQ(IsActive("SkipScr!Skip/Card/VideoBtn"), !c.skipOffered);
+        Play("tap SkipScr!Skip/Card/CloseBtn\nwait 0.7\ntap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2");
+        EXPECT_EQ(Storage::GetIdea(), c.ideasAfterHint);
+        EXPECT_EQ(TextOf("PauseScr/Card/HintText"),
+                  c.hintShown ? DataGane::_dataStringSta->Entities[0].hint : "Not enough idea, get more?");
+        EXPECT_EQ(IsActive("PauseScr/Card/VideoBtn"), !c.hintShown);
+        if (c.hintShown) {  // a second hint in the same level is free
+            Play("tap PauseScr/Card/HintBtn\nframes 2");
+            EXPECT_EQ(Storage::GetIdea(), c.ideasAfterHint);
+        }
+    }
+}
+
+TEST_F(GameFlow, SkipPaysTwoIdeasAndWins) {
+    BootWith({1});
+    StartLevel(1);
+    Play("tap bound:OpenSkipScr\nwait 0.5\ntap bound:Skip\nwait 0.7");
+    Play("expect pref idea 0\nexpect state isWin true\nexpect inactive SkipScr!Skip\nexpect inactive WinScr\nwait 1.4");
+    Play("expect active WinScr");
+    // Pause and skip do nothing once the level is won.
+    Play("tap bound:OpenSkipScr\nframes 2\nexpect inactive SkipScr!Skip");
+}
+
+TEST_F(GameFlow, ClosingTwiceWithinTheAnimationClosesOnceButClicksTwice) {
+    BootWith({1});
+    StartLevel(1);
+    Play("tap bound:Pause\nwait 0.5");
+    auto* pause = Need("PauseScr")->Get<Pause>();
+    int clicks = Count("click");
+    pause->ClosePauseScr();
+    Seconds(0.2f);
+    pause->ClosePauseScr();
+    EXPECT_EQ(Count("click"), clicks + 2);
+    EXPECT_FALSE(GameManager::isPopupOpen);
+    Seconds(0.5f);
+    EXPECT_FALSE(IsActive("PauseScr"));
+}
+
+TEST_F(GameFlow, RestartKeepsAPaidHintWhileStartingAgainChargesAgain) {
+    BootWith({1}, "pref idea 3");
+    StartLevel(1);
+    Play("tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2\nexpect pref idea 2");
+    Play("tap bound:Restart\nwait 1\nexpect level 1\ntap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2");
+    Play("expect pref idea 2");
+    Play("tap bound:Level\nwait 1\nexpect state GamePhase Menu_Phase");
+    EXPECT_EQ(LevelsUnderContainer(), 0);
+    StartLevel(1);
+    Play("tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2\nexpect pref idea 1");
+}
+
+TEST_F(GameFlow, TopBarShowsHighestLevelInMenusAndCurrentLevelInPlay) {
+    BootWith({2}, "pref level 7");
+    Play("tap bound:PlayBtn\nwait 0.6");
+    Play("expect text TopBar/LevelText \"Level 7\"\nexpect active TopBar/BackBtn\nexpect inactive TopBar/PauseBtn");
+    StartLevel(2);
+    Play("expect text TopBar/LevelText \"Level 2\"\nexpect inactive TopBar/BackBtn\nexpect active TopBar/PauseBtn");
+    Play("expect active TopBar/SkipBtn\nexpect text TopBar/Idea/Count \"2\"");
+}
+
+TEST_F(GameFlow, StaticsOutliveAReloadOfTheMainScene) {
+    BootWith({1});
+    StartLevel(1);
+    Seconds(3.0f);
+    GameManager::isIdeaRemove = true;
+    int played = GameManager::seconsPlaying;
+    EXPECT_GE(played, 2);
+    Play("tap bound:Pause\nwait 0.5\ntap bound:Home\nframes 2");
+    Play("expect state GamePhase Menu_Phase\nexpect state currentLevel 1\nexpect state isIdeaRemove true");
+    EXPECT_EQ(GameManager::seconsPlaying, played);
+}
+
+TEST_F(GameFlow, EveryPressLeavesOneTapEffectAtThePointer) {
+    BootWith({});
+    Node* layer = Need("TapLayer");
+    Tap(Vec2{1.0f, -2.0f});
+    ASSERT_EQ(layer->childCount(), 1);
+    Vec3 p = layer->child(0)->position();
+    EXPECT_NEAR(p.x, 1.0f, 0.02);
+    EXPECT_NEAR(p.y, -2.0f, 0.02);
+    EXPECT_EQ(p.z, 0.0f);
+}
+
+TEST_F(GameFlow, OMarksStayUntilTheNextLevelStarts) {
+    BootWith({1, 2});
+    StartLevel(1);
+    auto* root = FindController<RootGameobject>();
+    root->PlayO(Need("Spot"));
+    Puzzle()->spot->SetPosition({-1, 1, 0});
+    root->PlayO(Need("Spot"));
+    Seconds(1.0f);
+    EXPECT_TRUE(root->oEff[0]->activeSelf());
+    EXPECT_NEAR(root->oEff[1]->position().x, -1.0f, 1e-4);
+    EXPECT_EQ(root->oEffIndext, 2);
+    WinAndNext();
+    EXPECT_FALSE(root->oEff[0]->activeSelf());
+    EXPECT_FALSE(root->oEff[1]->activeSelf());
+}
+
+}  // namespace
+}  // namespace aha
