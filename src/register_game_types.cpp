@@ -2,6 +2,8 @@
 #include "register_game_types.h"
 
 #include "ads/ad_helper.h"
+#include "ads/ads_base.h"
+#include "ads/ads_manager.h"
 #include "core/audio_manager.h"
 #include "core/data.h"
 #include "core/game_manager.h"
@@ -62,7 +64,9 @@ void RegisterGameTypes() {
     RegisterController<Setting>("Setting");
     RegisterController<RatePopup>("RatePopup");
 
-    // adverts
+    // adverts: the service and the facade before the glue that refers to them
+    RegisterController<AdsBase>("AdsBase");
+    RegisterController<AdsManager>("AdsManager");
     RegisterController<AdHelper>("AdHelper");
 
     // level puzzles: the drag-and-drop family first, members name it as their base

@@ -1,6 +1,5 @@
 // Placeholders for the screens still to be built (daily bonus, boat, settings, rate prompt,
 // adverts). Each is replaced by its real file as that screen is built.
-#include "ads/ad_helper.h"
 #include "progression/daily.h"
 #include "progression/dong_thuyen.h"
 #include "settings/rate_popup.h"
@@ -18,8 +17,4 @@ void Setting::Describe(ClassBuilder<Setting>&) {}
 void RatePopup::Describe(ClassBuilder<RatePopup>&) {}
 bool RatePopup::CanShow() { return false; }
 void RatePopup::Show() {}
-void AdHelper::Describe(ClassBuilder<AdHelper>& b) { b.op("CallVideoAd", &AdHelper::CallVideoAd); }
-bool AdHelper::RewardAdsAvailable() { return false; }
-void AdHelper::CallVideoAd() {}
-void AdHelper::ShowInters() {}
 }  // namespace aha
