@@ -70,8 +70,8 @@ TEST(Prefs, ValuesOfAnyBytesSurviveReopening) {
         {"quotes", "say \"hi\" \\ back\\slash"},
         {"lines", "one\ntwo\r\nthree\ttab"},
         {"utf8", "caf\xc3\xa9 \xf0\x9f\x92\xa1 \xe6\x97\xa5"},
-        {"raw bytes", std::string("\xff\xfe\x00\x01 not utf-8 \xc3", 20)},
-        {std::string("key \xff with bytes", 15), "value"},
+        {"raw bytes", std::string("\xff\xfe") + '\0' + "\x01 not utf-8 \xc3"},
+        {"key \xff with bytes", "value"},
     };
     const std::vector<std::pair<std::string, int>> ints = {
         {"zero", 0}, {"negative", -7}, {"min", INT_MIN}, {"max", INT_MAX}};
