@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +43,9 @@ struct Audio::Impl {
     };
 
     bool initialised = false;
+    // The clips are synthesised on a worker thread while the game starts; the first call that
+    // needs them waits for it. The first frames (the splash) never do.
+    std::future<std::pair<std::vector<std::shared_ptr<const ClipPcm>>, std::vector<std::string>>> pending;
     bool device = false;
     bool sdlAudio = false;
     std::map<std::string, ClipData> clips;
@@ -56,10 +60,29 @@ struct Audio::Impl {
     uint64_t frame = 0;
 
     void EnsureLoaded(Audio& self) {
-        if (initialised || !Engine::HasCurrent()) return;
-        // Some callers play cues before anyone set the mixer up (tests of game code): load the
-        // engine's own sounds, without a device, so cues are still checked and recorded.
-        self.Init(true, Engine::Get().content().dir() + "/sounds");
+        if (!initialised && Engine::HasCurrent()) {
+            // Some callers play cues before anyone set the mixer up (tests of game code): load
+            // the engine's own sounds, without a device, so cues are still checked and recorded.
+            self.Init(true, Engine::Get().content().dir() + "/sounds");
+        }
+        if (pending.valid()) TakeClips();
+    }
+
+    void TakeClips() {
+        auto [loaded, errors] = pending.get();
+        for (auto& e : errors) LogWarning("audio: " + e);
+        for (auto& pcm : loaded) {
+            ClipData c;
+            c.pcm = pcm;
+            c.frames = (pcm->samples.size() + kSamplesPerFrame - 1) / kSamplesPerFrame;
+            if (device) {
+                // SDL_mixer converts a WAV image to the device's format itself.
+                std::string wav = EncodeWav(*pcm);
+                c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+                if (!c.chunk) LogWarning("audio: " + pcm->name + ": " + Mix_GetError());
+            }
+            clips[pcm->name] = std::move(c);
+        }
     }
 
     void WarnOnce(const std::string& key, const std::string& line) {
@@ -141,26 +164,18 @@ bool Audio::Init(bool headless, const std::string& soundsDir) {
         }
     }
 
-    std::vector<std::string> errors;
-    auto loaded = LoadClipDir(soundsDir, errors);
-    for (auto& e : errors) LogWarning("audio: " + e);
-    for (auto& pcm : loaded) {
-        Impl::ClipData c;
-        c.pcm = pcm;
-        c.frames = (pcm->samples.size() + kSamplesPerFrame - 1) / kSamplesPerFrame;
-        if (m.device) {
-            // SDL_mixer converts a WAV image to the device's format itself.
-            std::string wav = EncodeWav(*pcm);
-            c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (!c.chunk) LogWarning("audio: " + pcm->name + ": " + Mix_GetError());
-        }
-        m.clips[pcm->name] = std::move(c);
-    }
-    return errors.empty();
+    m.pending = std::async(std::launch::async, [soundsDir] {
+        std::vector<std::string> errors;
+        auto loaded = LoadClipDir(soundsDir, errors);
+        return std::make_pair(std::move(loaded), std::move(errors));
+    });
+    return true;
 }
 
 void Audio::Shutdown() {
     Impl& m = *impl_;
+    if (m.pending.valid()) m.pending.wait();  // the worker must not outlive the mixer
+    m.pending = {};
     m.StopAll();
     m.FreeClips();
     if (m.device) Mix_CloseAudio();
@@ -276,6 +291,7 @@ void Audio::Step() {
         for (Node* c : n->children()) self(self, c);
     };
     for (Node* r : Engine::Get().roots()) visit(visit, r);
+    if (!toStart.empty()) m.EnsureLoaded(*this);
     for (Node* n : toStart) {
         m.enabledOnce.push_back(n);  // an unknown clip is warned about once, not every frame
         Play(n);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -538,16 +539,31 @@ std::vector<std::shared_ptr<const ClipPcm>> LoadClipDir(const std::string& dir,
     for (auto& entry : fs::directory_iterator(dir, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    // One worker per clip: the long music loops dominate, and they synthesise side by side.
+    struct Job {
+        std::shared_ptr<const ClipPcm> clip;
+        std::vector<std::string> errors;
+    };
+    std::vector<std::future<Job>> jobs;
     for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            errors.push_back(f.string() + ": cannot be read");
-            continue;
-        }
-        std::string where = "sounds/" + f.filename().string();
-        if (auto clip = SynthesiseClip(f.stem().string(), text.str(), where, errors)) out.push_back(clip);
+        jobs.push_back(std::async(std::launch::async, [f] {
+            Job job;
+            std::ifstream in(f, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) {
+                job.errors.push_back(f.string() + ": cannot be read");
+                return job;
+            }
+            std::string where = "sounds/" + f.filename().string();
+            job.clip = SynthesiseClip(f.stem().string(), text.str(), where, job.errors);
+            return job;
+        }));
+    }
+    for (auto& j : jobs) {  // gathered in file order, so results do not depend on timing
+        Job job = j.get();
+        errors.insert(errors.end(), job.errors.begin(), job.errors.end());
+        if (job.clip) out.push_back(job.clip);
     }
     return out;
 }
