@@ -68,10 +68,15 @@ def states():
     add("IdeaIn", 2, 0.4, [slide("IdeaPanel", IDEA_OUT, IDEA_IN)])
     add("IdeaOut", 2, 0.4, [slide("IdeaPanel", IDEA_IN, IDEA_OUT)])
     # layer 3: the boat screen
-    add("FixShipHidden", 3, 0.01, [slide("BoatScr", OFF_RIGHT, OFF_RIGHT, 0.01)])
-    add("FixShipOn", 3, 0.4, [slide("BoatScr", OFF_RIGHT, (0, 0))])
-    add("FixShipInGame", 3, 0.5, [slide("BoatScr", OFF_RIGHT, (0, 0), 0.5)])
-    add("FixShipOut", 3, 0.5, [slide("BoatScr", (0, 0), OFF_RIGHT, 0.5)])
+    # The boat screen is switched on as it comes in, so that it shows the stored wood and parts
+    # each time it is opened, and off once it is out of sight.
+    boat_on = track("BoatScr", "active", [[0, 1]], step=True)
+    add("FixShipHidden", 3, 0.01, [slide("BoatScr", OFF_RIGHT, OFF_RIGHT, 0.01),
+                                   track("BoatScr", "active", [[0, 0]], step=True)])
+    add("FixShipOn", 3, 0.4, [boat_on, slide("BoatScr", OFF_RIGHT, (0, 0))])
+    add("FixShipInGame", 3, 0.5, [boat_on, slide("BoatScr", OFF_RIGHT, (0, 0), 0.5)])
+    add("FixShipOut", 3, 0.5, [slide("BoatScr", (0, 0), OFF_RIGHT, 0.5),
+                               track("BoatScr", "active", [[0, 1], [0.5, 0]], step=True)])
     return {"states": s, "defaults": ["HomeIdle", "SettingBarHidden", "IdeaShown", "FixShipHidden"]}
 
 

@@ -1,15 +1,9 @@
 // Placeholders for the screens still to be built (daily bonus, boat, settings, rate prompt,
 // adverts). Each is replaced by its real file as that screen is built.
-#include "progression/daily.h"
-#include "progression/dong_thuyen.h"
 #include "settings/rate_popup.h"
 #include "settings/setting.h"
 
 namespace aha {
-void Daily::Describe(ClassBuilder<Daily>&) {}
-void Daily::Refresh() { canGetDaily = false; }
-void DongThuyen::Describe(ClassBuilder<DongThuyen>&) {}
-void DongThuyen::PlayAnim() {}
 bool Setting::musicOn = true;
 bool Setting::isSoundOn = true;
 bool Setting::canVibrate = true;
