@@ -83,7 +83,7 @@ def states():
 # ---- screens ----------------------------------------------------------------------------------------
 def home():
     h = ui("HomeScr", 0, 0, 1080, 1920)
-    h["controllers"] = [ctl("HomeScreen", canvas=".", audi="Audio", _Idea="HomeScr/IdeaBtn/Count",
+    h["controllers"] = [ctl("HomeScreen", canvas=".", audi="Audio/Sfx", _Idea="HomeScr/IdeaBtn/Count",
                             _Idea2="IdeaPanel/Card/Count", pauseTransparentBG="NoLevelBG",
                             noLevelPopup="NoLevelPopup")]
     children(h,
@@ -261,23 +261,25 @@ def placeholder_screen(name, title, glyph, state_out, order=210, extra=None):
 
 
 def audio():
-    a = {"name": "Audio", "controllers": [ctl("AudioManager", au2="Audio/WoodHit", right="right", wrong="wrong",
+    # The effects ("Sfx", with the audio controller and the wood-hit loop) and the two music
+    # nodes are siblings: the settings switch the effects node off without silencing the music.
+    sfx = {"name": "Sfx", "controllers": [ctl("AudioManager", au2="Audio/Sfx/WoodHit", right="right", wrong="wrong",
                                                 useKey="usekey", starEff="star", claim="claim",
                                                 buttonClick="click", winFireWork="firework",
                                                 winWoodHit="woodhit", bgMusic="Audio/Music",
                                                 bgMusic2="Audio/Music2")]}
-    return children(a,
+    return children({"name": "Audio"},
                     {"name": "Music", "active": False, "audio": {"clip": "music1", "loop": True, "playOnEnable": True,
                                                                    "volume": 0.6}},
                     {"name": "Music2", "active": False, "audio": {"clip": "music2", "loop": True,
                                                                     "playOnEnable": True, "volume": 0.5}},
-                    {"name": "WoodHit", "audio": {"clip": "woodhit", "loop": True}})
+                    children(sfx, {"name": "WoodHit", "audio": {"clip": "woodhit", "loop": True}}))
 
 
 def main_scene():
     root = {"name": "PlayOk", "animator": states(),
             "controllers": [
-                ctl("RootGameobject", _audio="Audio", _daily="DailyScr", _home="HomeScr", pause="PauseScr",
+                ctl("RootGameobject", _audio="Audio/Sfx", _daily="DailyScr", _home="HomeScr", pause="PauseScr",
                     dongThuyen="BoatScr", transScr="TransMask", settingBar="TopBar", level="SelectLevelScr/Level",
                     levelSharedText="SelectLevelScr/QuestionLine", _Data="data/levels.json",
                     questionMark="SelectLevelScr/Grid/QuestionMark", backDongThuyen="BoatScr/Card/BackBtn",
