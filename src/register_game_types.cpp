@@ -14,6 +14,11 @@
 #include "core/storage.h"
 #include "core/win.h"
 #include "levels/drag_drop.h"
+#include "levels/level_10.h"
+#include "levels/level_8.h"
+#include "levels/level_9.h"
+#include "levels/level_check_col_to_win.h"
+#include "levels/level_select.h"
 #include "levels/level_5.h"
 #include "levels/level_6.h"
 #include "levels/level_7.h"
@@ -23,6 +28,7 @@
 #include "screens/home_screen.h"
 #include "screens/level_btn.h"
 #include "screens/select_level.h"
+#include "screens/splash_screen.h"
 #include "screens/transion.h"
 #include "settings/rate_popup.h"
 #include "settings/setting.h"
@@ -48,6 +54,7 @@ void RegisterGameTypes() {
     RegisterController<Pause>("Pause");
 
     // front-end screens
+    RegisterController<SplashScreen>("SplashScreen");
     RegisterController<HomeScreen>("HomeScreen");
     RegisterController<Transion>("Transion");
     RegisterController<IdeaScr>("IdeaScr");
@@ -76,6 +83,12 @@ void RegisterGameTypes() {
     RegisterController<LevelDragDrop_Lv6, LevelDragDrop>("LevelDragDrop_Lv6");
     RegisterController<LevelDragToMove_Lv7, LevelDragDrop>("LevelDragToMove_Lv7");
     RegisterController<LevelCollider_7>("LevelCollider_7");
+    RegisterController<LevelSelect>("LevelSelect");
+    RegisterController<LevelCheckColToWin>("LevelCheckColToWin");
+    RegisterController<Level_8_ClickButton>("Level_8_ClickButton");
+    RegisterController<LevelHold_Lv9, LevelDragDrop>("LevelHold_Lv9");
+    RegisterController<Level_10_DragDrop, LevelDragDrop>("Level_10_DragDrop");
+    RegisterController<Level_10_Shake>("Level_10_Shake");
 }
 
 void ResetGameStatics() {

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Level 10: a gem glints behind three boulders in a cave mouth. Dragging the gem or the
+pickaxe always fails; shaking the phone brings the boulders down one by one, and then a
+touch on the gem takes it."""
+from worldkit import *  # noqa: F401,F403
+
+ROCK = dict(fill="#9a8f86", bottom="#6e645c", outline="#4d453f", width=5)
+
+
+def rock(name, x, y, w, h, active=True, rot=0):
+    # drawn over the gem (sort 2), which peeks out between them
+    return obj(name, x, y, pic=shape("ellipse", **ROCK), size=[w, h], active=active, rot=rot, sort=3)
+
+
+def build():
+    kids = [
+        obj("Sky", 0, 2.5, pic=shape("rect", fill="#ffcf8a", bottom="#ffe8c2"), size=[5.8, 5.0]),
+        obj("Mountain", 0, 0.2, pic=shape("polygon", fill="#b08b6e", bottom="#8a6a52",
+                                          points=[[-0.5, -0.5], [-0.5, 0.1], [-0.25, 0.42], [0.05, 0.5],
+                                                  [0.3, 0.35], [0.5, 0.15], [0.5, -0.5]]), size=[5.8, 6.4]),
+        obj("Ground", 0, -3.6, pic=shape("rect", fill="#c9a77c", bottom="#a8845a"), size=[5.8, 2.8]),
+        obj("CaveMouth", 0, -1.35, pic=shape("ellipse", fill="#2b2230", bottom="#1a141d"), size=[3.4, 3.2]),
+        obj("Gem@DRAG", 0, -2.1, "💎", 0.85, sort=2, collider=box(0.7, 0.7)),
+        rock("Boulder1", -0.95, -2.0, 1.5, 1.3),
+        rock("Boulder2", 0.95, -2.05, 1.5, 1.25, rot=8),
+        rock("Boulder3", 0.0, -0.95, 1.9, 1.2, rot=-4),
+        rock("Rubble1", -2.15, -3.75, 1.3, 0.8, active=False, rot=20),
+        rock("Rubble2", 2.1, -3.85, 1.3, 0.75, active=False, rot=-15),
+        rock("Rubble3", -1.1, -4.15, 1.5, 0.7, active=False, rot=-8),
+        obj("Cactus", 2.3, -2.3, "🌵", 0.9),
+        obj("Pickaxe@DRAG", 1.5, -3.3, "⛏️", 0.8, sort=2, collider=box(0.7, 0.7)),
+        obj("Bat", -1.3, 1.5, "🦇", 0.55),
+        mark("WinPos", 0, -2.0),
+    ]
+    return level_root(10, [
+        ctl("Level_10_DragDrop", winEff="WinPos"),
+        ctl("Level_10_Shake", level10=".", cave2="Boulder1", cave3="Boulder2", cave4="Boulder3", cave2fall="Rubble1",
+            cave3fall="Rubble2", cave4fall="Rubble3")], kids)
+
+
+if __name__ == "__main__":
+    write_level(10, build())

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Level 8: a starry night. Ten stars in all: six plain ones in the sky, one behind the
+cloud, a shooting star, the star on top of the tree and the one on the boy's shirt. The
+counter below counts with plus and minus; OK gives the answer."""
+from worldkit import *  # noqa: F401,F403
+
+
+def build():
+    sky = [(-2.1, 2.5, 0.45), (-0.9, 2.8, 0.35), (0.4, 2.4, 0.5), (2.2, 2.7, 0.35), (-1.6, 1.3, 0.4),
+           (0.9, 1.1, 0.3)]
+    kids = [
+        obj("Sky", 0, 0.5, pic=shape("rect", fill="#1d2b64", bottom="#4a5fa8"), size=[5.8, 10]),
+        obj("Moon", 1.6, 1.75, "🌕", 1.0),
+        obj("HiddenStar", -0.3, 1.75, "⭐", 0.4),
+        obj("Cloud", -0.45, 1.55, "☁️", 1.2),
+        obj("ShootingStar", -2.0, 0.3, "🌠", 0.7),
+        obj("Hill", 0, -2.6, pic=shape("ellipse", fill="#2e6b3f", bottom="#1f4f2c"), size=[7.5, 3.0]),
+        # the tree is drawn, so that no star hides in a tree picture
+        obj("Trunk", -1.6, -1.55, pic=shape("rect", fill="#6b421d"), size=[0.25, 0.5]),
+        obj("TreeLow", -1.6, -1.05, pic=shape("polygon", fill="#2ec4b6", bottom="#1a9e92",
+                                              points=[[-0.5, -0.5], [0.5, -0.5], [0, 0.5]]), size=[1.3, 0.9]),
+        obj("TreeHigh", -1.6, -0.45, pic=shape("polygon", fill="#2ec4b6", bottom="#1a9e92",
+                                               points=[[-0.5, -0.5], [0.5, -0.5], [0, 0.5]]), size=[1.0, 0.8]),
+        obj("TreeStar", -1.6, 0.03, "⭐", 0.38),
+        # the boy, in a shirt with a star on it
+        obj("Shirt", 1.1, -1.75, pic=shape("roundRect", fill="#ff6b8b", bottom="#e04a6d", corner=0.35),
+            size=[0.95, 0.8]),
+        obj("ShirtStar", 1.1, -1.72, "⭐", 0.32),
+        obj("Boy", 1.1, -0.95, "🧒", 0.9),
+        obj("Owl", 2.25, -1.5, "🦉", 0.6),
+        mark("WrongPos", 1.55, -3.75),
+        mark("WinPos", -0.95, -3.75),
+        # the counter
+        children(panel("Counter", 0, -720, 1040, 230, fill="#fff8e7", edge="#f2c14e", corner=0.2),
+                 button("MinusBtn", -400, 0, 170, 170, icon="➖", fill=PURPLE, edge="#6b5bd6",
+                        on=[bind(".", "ClickNimbus", "Level_8_ClickButton")]),
+                 label("Number", "0", -190, 0, 220, 170, size=96),
+                 button("PlusBtn", 20, 0, 170, 170, icon="➕", fill=PURPLE, edge="#6b5bd6",
+                        on=[bind(".", "ClickPlus", "Level_8_ClickButton")]),
+                 button("OkBtn", 300, 0, 300, 170, text="OK", size=80, fill=GREEN, edge=GREEN_DARK,
+                        on=[bind(".", "ClickOk", "Level_8_ClickButton")])),
+    ]
+    for i, (x, y, s) in enumerate(sky):
+        kids.insert(2 + i, obj("SkyStar%d" % (i + 1), x, y, "⭐", s))
+    return level_root(8, [ctl("Level_8_ClickButton", resultText="Counter/Number", wrongPos="WrongPos",
+                              winEff="WinPos")], kids)
+
+
+if __name__ == "__main__":
+    write_level(8, build())
