@@ -1,0 +1,921 @@
+#include "platform/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/desktop_input.h"
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/render_raster.h"
+
+namespace aha {
+namespace {
+
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kEmojiFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr int kEmojiStrike = 109;  // the colour font's only bitmap size
+constexpr int kSizeStep = 8;       // picture sizes are rounded up to this many pixels
+constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxFontPx = 400;
+constexpr Color kBackground{1, 1, 1, 1};
+constexpr Color kPlaceholderGrey{0.55f, 0.55f, 0.55f, 1};
+constexpr int kCaretBlinkFrames = 30;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+void Warn(const std::string& line) {
+    if (Engine::HasCurrent())
+        LogWarning(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+int Quantise(float px) {
+    int v = static_cast<int>(std::ceil(px / kSizeStep)) * kSizeStep;
+    return std::clamp(v, kSizeStep, kMaxPictureSide);
+}
+
+template <class T>
+void AppendPod(std::string& k, const T& v) {
+    k.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+    return true;
+}
+
+// Pixels of a surface as 0xAARRGGBB words; null when it cannot be converted.
+SDL_Surface* ToArgb(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+Picture InputBoxPicture() {
+    Picture p;
+    p.kind = Picture::Kind::Shape;
+    p.shape.kind = Shape::Kind::RoundRect;
+    p.shape.fill = Color::White();
+    p.shape.outline = {0.75f, 0.75f, 0.75f, 1};
+    p.shape.outlineWidth = 3;
+    p.shape.cornerRadius = 0.25f;
+    return p;
+}
+
+Picture NoticeBoxPicture() {
+    Picture p = InputBoxPicture();
+    p.shape.fill = {0.12f, 0.12f, 0.12f, 0.88f};
+    p.shape.outline = Color::Clear();
+    p.shape.outlineWidth = 0;
+    p.shape.cornerRadius = 0.3f;
+    return p;
+}
+
+Picture DefaultParticlePicture() {
+    Picture p;
+    p.kind = Picture::Kind::Shape;
+    p.shape.kind = Shape::Kind::Circle;
+    return p;
+}
+
+}  // namespace
+
+PixelRect LetterboxArea(int w, int h) {
+    if (w <= 0 || h <= 0) return {};
+    // Compare w/h with 9/16 in integers so an exact 9:16 drawable fills completely.
+    if (static_cast<long>(w) * 16 > static_cast<long>(h) * 9) {
+        int gw = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
+        return {(w - gw) / 2, 0, gw, h};
+    }
+    int gh = std::max(1, static_cast<int>(std::lround(w * 16.0 / 9.0)));
+    return {0, (h - gh) / 2, w, gh};
+}
+
+Color FrameImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+struct Tex {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+};
+
+struct Renderer::Impl {
+    bool up = false, headless = true, videoInit = false, ttfInit = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* target = nullptr;  // headless
+    PixelRect area;                 // game area in the drawable
+    int drawW = 0, drawH = 0;
+    float ppu = 96;    // drawable pixels per world unit
+    float ref = 0.5f;  // drawable pixels per reference-canvas pixel
+    Vec3 cam;
+    SDL_Rect clip{};
+    RenderStats stats;
+    bool help = false;
+    bool paused = false, focused = true;
+    size_t budget = kDefaultCacheBudget;
+    Engine* engine = nullptr;  // while a frame is drawn
+
+    // ---- the texture cache: most recently used first ----
+    struct Entry {
+        std::string key;
+        Tex tex;
+        size_t bytes;
+    };
+    std::list<Entry> lru;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index;
+    std::string key;  // scratch, kept to spare an allocation per lookup
+
+    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;  // (bold, px, outline)
+    TTF_Font* emojiFont = nullptr;
+    bool emojiTried = false;
+    std::unordered_map<std::string, SDL_Surface*> glyphs;  // emoji at the font's own size
+    std::unordered_map<std::string, SDL_Surface*> files;   // decoded bitmaps; null: unreadable
+    std::set<std::string> warned;
+
+    // ---------------------------------------------------------------------------------------
+    void WarnOnce(const std::string& line) {
+        if (warned.insert(line).second) Warn(line);
+    }
+
+    void DropTextures() {
+        for (auto& e : lru)
+            if (e.tex.t) SDL_DestroyTexture(e.tex.t);
+        lru.clear();
+        index.clear();
+        stats.cacheBytes = 0;
+        stats.cachedTextures = 0;
+    }
+
+    void DropFonts() {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
+    }
+
+    void Trim() {
+        while (stats.cacheBytes > budget && lru.size() > 1) {
+            Entry& e = lru.back();
+            if (e.tex.t) SDL_DestroyTexture(e.tex.t);
+            stats.cacheBytes -= e.bytes;
+            index.erase(e.key);
+            lru.pop_back();
+        }
+        stats.cachedTextures = static_cast<int>(lru.size());
+    }
+
+    // The texture under `key` (the scratch key), made by make() on a miss. A failure is kept
+    // too, so a broken picture costs one try and one warning, not one per frame.
+    template <class Make>
+    Tex Cached(Make&& make) {
+        auto it = index.find(key);
+        if (it != index.end()) {
+            lru.splice(lru.begin(), lru, it->second);
+            ++stats.cacheHits;
+            return it->second->tex;
+        }
+        ++stats.cacheMisses;
+        ++stats.rasterised;
+        Tex t = make();
+        size_t bytes = t.t ? static_cast<size_t>(t.w) * t.h * 4 : 64;
+        lru.push_front({key, t, bytes});
+        index.emplace(key, lru.begin());
+        stats.cacheBytes += bytes;
+        Trim();
+        return t;
+    }
+
+    Tex Upload(const Pixels& p) {
+        if (p.w <= 0 || p.h <= 0) return {};
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+        if (!t) {
+            WarnOnce(std::string("render: cannot make a texture: ") + SDL_GetError());
+            return {};
+        }
+        SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return {t, p.w, p.h};
+    }
+
+    Tex UploadSurface(SDL_Surface* s) {
+        if (!s) return {};
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+        Tex out{t, s->w, s->h};
+        SDL_FreeSurface(s);
+        if (!t) return {};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return out;
+    }
+
+    // ---- fonts and sources ----
+    TTF_Font* Font(bool bold, int px, int outline) {
+        auto k = std::make_tuple(bold, px, outline);
+        if (auto it = fonts.find(k); it != fonts.end()) return it->second;
+        const char* path = bold ? kBoldFontPath : kFontPath;
+        TTF_Font* f = TTF_OpenFont(path, px);
+        if (!f) {
+            WarnOnce(std::string("render: cannot open the font ") + path + ": " + TTF_GetError());
+        } else if (outline > 0) {
+            TTF_SetFontOutline(f, outline);
+        }
+        fonts[k] = f;
+        return f;
+    }
+
+    SDL_Surface* Glyph(const std::string& emoji) {
+        if (auto it = glyphs.find(emoji); it != glyphs.end()) return it->second;
+        if (!emojiTried) {
+            emojiTried = true;
+            emojiFont = TTF_OpenFont(kEmojiFontPath, kEmojiStrike);
+            if (!emojiFont)
+                WarnOnce(std::string("render: cannot open the emoji font ") + kEmojiFontPath + ": " +
+                         TTF_GetError());
+        }
+        SDL_Surface* s = nullptr;
+        if (emojiFont && !emoji.empty()) {
+            s = ToArgb(TTF_RenderUTF8_Blended(emojiFont, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!s) WarnOnce("render: cannot draw the emoji \"" + emoji + "\": " + TTF_GetError());
+        }
+        glyphs[emoji] = s;
+        return s;
+    }
+
+    std::string ContentPath(const std::string& file) const {
+        if (file.empty() || file[0] == '/' || !engine) return file;
+        return engine->content().dir() + "/" + file;
+    }
+
+    SDL_Surface* Bitmap(const std::string& path) {
+        if (auto it = files.find(path); it != files.end()) return it->second;
+        SDL_Surface* s = ToArgb(IMG_Load(path.c_str()));
+        if (!s) WarnOnce("render: cannot read the picture " + path + ": " + IMG_GetError());
+        files[path] = s;
+        return s;
+    }
+
+    Pixels RasterImage(const std::string& file, int w, int h) {
+        std::string path = ContentPath(file);
+        if (EndsWith(path, ".svg")) {
+            // Vector files are drawn at the size they are shown, never scaled up from a bitmap.
+            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_Surface* s = rw ? ToArgb(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!s) {
+                WarnOnce("render: cannot read the picture " + path + ": " + IMG_GetError());
+                return {};
+            }
+            Pixels p = Resample(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, w, h);
+            SDL_FreeSurface(s);
+            return p;
+        }
+        SDL_Surface* s = Bitmap(path);
+        if (!s) return {};
+        return Resample(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, w, h);
+    }
+
+    Pixels Raster(const Picture& p, int w, int h) {
+        switch (p.kind) {
+            case Picture::Kind::Emoji: {
+                SDL_Surface* g = Glyph(p.emoji);
+                if (!g) return {};
+                return FitInto(static_cast<const uint32_t*>(g->pixels), g->w, g->h, g->pitch / 4, w, h);
+            }
+            case Picture::Kind::Shape:
+                return RasteriseShape(p.shape, w, h, p.shape.outlineWidth * ref);
+            case Picture::Kind::Image:
+                return RasterImage(p.file, w, h);
+            case Picture::Kind::None:
+                break;
+        }
+        return {};
+    }
+
+    // The picture drawn about w x h drawable pixels.
+    Tex PictureTex(const Picture& p, float w, float h) {
+        int qw = Quantise(w), qh = Quantise(h);
+        key.clear();
+        key.push_back('P');
+        AppendPod(key, qw);
+        AppendPod(key, qh);
+        AppendPod(key, p.kind);
+        switch (p.kind) {
+            case Picture::Kind::Emoji:
+                key += p.emoji;
+                break;
+            case Picture::Kind::Image:
+                key += p.file;
+                break;
+            case Picture::Kind::Shape: {
+                const Shape& s = p.shape;
+                AppendPod(key, s.kind);
+                AppendPod(key, s.fill);
+                AppendPod(key, s.gradient);
+                if (s.gradient) AppendPod(key, s.fillBottom);
+                AppendPod(key, s.outline);
+                AppendPod(key, s.outlineWidth * ref);
+                AppendPod(key, s.cornerRadius);
+                for (const Vec2& v : s.points) AppendPod(key, v);
+                break;
+            }
+            case Picture::Kind::None:
+                return {};
+        }
+        return Cached([&] { return Upload(Raster(p, qw, qh)); });
+    }
+
+    // Text in white, tinted when drawn. outline > 0: the outline alone, that much wider.
+    Tex TextTex(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align) {
+        key.clear();
+        key.push_back('T');
+        AppendPod(key, px);
+        AppendPod(key, bold);
+        AppendPod(key, outline);
+        AppendPod(key, wrap);
+        AppendPod(key, align);
+        key += s;
+        return Cached([&]() -> Tex {
+            TTF_Font* f = Font(bold, px, outline);
+            if (!f) return {};
+            TTF_SetFontWrappedAlign(f, align == TextView::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == TextView::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                         : TTF_WRAPPED_ALIGN_CENTER);
+            // A wrap length of 0 still breaks at the text's own newlines.
+            Uint32 wrapLength = wrap > 0 ? static_cast<Uint32>(wrap + 2 * outline) : 0;
+            return UploadSurface(
+                TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapLength));
+        });
+    }
+
+    // ---- layout ----
+    void UpdateLayout() {
+        int w = kDefaultWidth, h = kDefaultHeight;
+        if (!headless && sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
+        if (w == drawW && h == drawH) return;
+        drawW = w;
+        drawH = h;
+        PixelRect a = LetterboxArea(w, h);
+        if (a.w != area.w || a.h != area.h) {
+            // Every picture and font was made for the old size.
+            DropTextures();
+            DropFonts();
+        }
+        area = a;
+        ppu = static_cast<float>(area.h) / 10.0f;
+        ref = static_cast<float>(area.h) / kCanvasHeight;
+    }
+
+    void SetCamera(Engine& e) {
+        e.camera().pixelWidth = std::max(1, area.w);
+        e.camera().pixelHeight = std::max(1, area.h);
+    }
+
+    // The game area in window coordinates, which mouse and touch events use.
+    PixelRect AreaInWindow() const {
+        if (!window || drawW <= 0 || drawH <= 0) return area;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        double sx = static_cast<double>(ww) / drawW, sy = static_cast<double>(wh) / drawH;
+        return {static_cast<int>(std::lround(area.x * sx)), static_cast<int>(std::lround(area.y * sy)),
+                static_cast<int>(std::lround(area.w * sx)), static_cast<int>(std::lround(area.h * sy))};
+    }
+
+    SDL_FPoint ToPx(Vec2 w) const {
+        return {static_cast<float>(area.x) + static_cast<float>(area.w) * 0.5f + (w.x - cam.x) * ppu,
+                static_cast<float>(area.y) + static_cast<float>(area.h) * 0.5f - (w.y - cam.y) * ppu};
+    }
+
+    SDL_FRect RectPx(const Rect& r) const {
+        SDL_FPoint tl = ToPx({r.x, r.y + r.h});
+        return {tl.x, tl.y, r.w * ppu, r.h * ppu};
+    }
+
+    // ---- drawing ----
+    void SetClip(const SDL_Rect& r) { SDL_RenderSetClipRect(sdl, &r); }
+
+    // Whether a box, turned about its centre, can touch the game area.
+    bool OnScreen(const SDL_FRect& d) const {
+        float cx = d.x + d.w / 2, cy = d.y + d.h / 2, r = std::sqrt(d.w * d.w + d.h * d.h) / 2;
+        return cx + r >= area.x && cx - r <= area.x + area.w && cy + r >= area.y && cy - r <= area.y + area.h;
+    }
+
+    void Blit(const Tex& t, const SDL_FRect& dst, double angle, const SDL_FPoint* centre, int flip,
+              Color tint) {
+        if (!t.t || tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
+        SDL_SetTextureColorMod(t.t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(t.t, Byte(tint.a));
+        if (angle == 0 && flip == 0)
+            SDL_RenderCopyF(sdl, t.t, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(sdl, t.t, nullptr, &dst, angle, centre, static_cast<SDL_RendererFlip>(flip));
+        ++stats.drawn;
+    }
+
+    static int Flips(bool x, bool y) { return (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0); }
+
+    // Where a masked sprite's parent shows, axis-aligned, in drawable pixels.
+    bool MaskHole(Node* n, SDL_Rect& hole) const {
+        Node* p = n->parent();
+        if (!p) return false;
+        SDL_FRect r;
+        if (p->sprite) {
+            Vec3 s = p->lossyScale();
+            float w = std::fabs(p->sprite->size.x * s.x), h = std::fabs(p->sprite->size.y * s.y);
+            float a = p->rotation() * kDegToRad;
+            float bw = std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a));
+            float bh = std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a));
+            Vec3 c = p->position();
+            r = RectPx({c.x - bw / 2, c.y - bh / 2, bw, bh});
+        } else if (p->image) {
+            r = RectPx(p->WorldRect());
+        } else {
+            return false;
+        }
+        int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+        int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+        hole = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        return true;
+    }
+
+    void DrawSprite(Node* n) {
+        const SpriteView& s = *n->sprite;
+        if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
+        Vec3 ls = n->lossyScale();
+        float sx = s.size.x * ls.x, sy = s.size.y * ls.y;
+        float w = std::fabs(sx) * ppu, h = std::fabs(sy) * ppu;
+        if (w < 0.5f || h < 0.5f) return;
+        SDL_FPoint c = ToPx(n->position().xy());
+        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        if (!OnScreen(dst)) return;
+        double angle = -n->rotation();
+        int flip = Flips(s.flipX != (sx < 0), s.flipY != (sy < 0));
+
+        if (s.mask == SpriteView::Mask::None) {
+            Blit(PictureTex(s.picture, w, h), dst, angle, nullptr, flip, s.color);
+            return;
+        }
+        SDL_Rect hole{};
+        bool has = MaskHole(n, hole);
+        if (s.mask == SpriteView::Mask::VisibleInside) {
+            if (!has) return;  // nothing to be seen through
+            SDL_Rect r = Intersect(hole, clip);
+            if (r.w <= 0 || r.h <= 0) return;
+            Tex t = PictureTex(s.picture, w, h);
+            SetClip(r);
+            Blit(t, dst, angle, nullptr, flip, s.color);
+            SetClip(clip);
+            return;
+        }
+        Tex t = PictureTex(s.picture, w, h);
+        if (!has || hole.w <= 0 || hole.h <= 0) {
+            Blit(t, dst, angle, nullptr, flip, s.color);
+            return;
+        }
+        // Everywhere but the hole: the bands above and below it, and beside it.
+        int hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
+        int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
+        SDL_Rect bands[4] = {
+            {clip.x, clip.y, clip.w, hole.y - clip.y},
+            {clip.x, hy1, clip.w, cy1 - hy1},
+            {clip.x, hole.y, hole.x - clip.x, hole.h},
+            {hx1, hole.y, cx1 - hx1, hole.h},
+        };
+        for (SDL_Rect b : bands) {
+            SDL_Rect r = Intersect(b, clip);
+            if (r.w <= 0 || r.h <= 0) continue;
+            SetClip(r);
+            Blit(t, dst, angle, nullptr, flip, s.color);
+        }
+        SetClip(clip);
+    }
+
+    void DrawImage(Node* n) {
+        const ImageView& im = *n->image;
+        if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
+        SDL_FRect dst = RectPx(n->WorldRect());
+        if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
+        Vec3 ls = n->lossyScale();
+        Blit(PictureTex(im.picture, dst.w, dst.h), dst, -n->rotation(), nullptr, Flips(ls.x < 0, ls.y < 0),
+             im.color);
+    }
+
+    int FontPx(float refPx) const {
+        return std::clamp(static_cast<int>(std::lround(refPx * ref)), 1, kMaxFontPx);
+    }
+
+    void DrawText(Node* n) {
+        const TextView& tv = *n->text;
+        if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
+        int px = FontPx(tv.fontSize);
+        int wrap = tv.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(tv.wrapWidth * ref))) : 0;
+        int outline = tv.outlineWidth > 0 && tv.outlineColor.a > 0
+                          ? std::max(1, static_cast<int>(std::lround(tv.outlineWidth * ref)))
+                          : 0;
+        Vec3 ls = n->lossyScale();
+        float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+        if (sx <= 0 || sy <= 0) return;
+        Tex body = TextTex(tv.text, px, tv.bold, 0, wrap, tv.align);
+        if (!body.t) return;
+        float tw = static_cast<float>(body.w) * sx, th = static_cast<float>(body.h) * sy;
+        SDL_FPoint c = ToPx(n->position().xy());
+        float left = c.x - tw / 2, top = c.y - th / 2;
+        if (n->ui) {
+            SDL_FRect r = RectPx(n->WorldRect());
+            top = r.y + (r.h - th) / 2;
+            if (tv.align == TextView::Align::Left)
+                left = r.x;
+            else if (tv.align == TextView::Align::Right)
+                left = r.x + r.w - tw;
+            else
+                left = r.x + (r.w - tw) / 2;
+        }
+        SDL_FRect dst{left, top, tw, th};
+        if (!OnScreen(dst)) return;
+        double angle = -n->rotation();
+        int flip = Flips(ls.x < 0, ls.y < 0);
+        float mx = left + tw / 2, my = top + th / 2;  // both layers share this middle
+        if (outline > 0) {
+            Tex o = TextTex(tv.text, px, tv.bold, outline, wrap, tv.align);
+            float ow = static_cast<float>(o.w) * sx, oh = static_cast<float>(o.h) * sy;
+            SDL_FRect od{mx - ow / 2, my - oh / 2, ow, oh};
+            SDL_FPoint oc{c.x - od.x, c.y - od.y};
+            Blit(o, od, angle, &oc, flip, tv.outlineColor);
+        }
+        SDL_FPoint bc{c.x - dst.x, c.y - dst.y};
+        Blit(body, dst, angle, &bc, flip, tv.color);
+    }
+
+    void DrawInputField(Node* n) {
+        const InputFieldView& f = *n->inputField;
+        SDL_FRect box = RectPx(n->WorldRect());
+        if (box.w < 1 || box.h < 1 || !OnScreen(box)) return;
+        static const Picture kBox = InputBoxPicture();
+        Blit(PictureTex(kBox, box.w, box.h), box, 0, nullptr, 0, Color::White());
+
+        SDL_Rect inner{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                       static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))};
+        SDL_Rect r = Intersect(inner, clip);
+        if (r.w <= 0 || r.h <= 0) return;
+        SetClip(r);
+        Vec3 ls = n->lossyScale();
+        float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+        bool empty = f.text.empty();
+        const std::string& shown = empty ? f.placeholder : f.text;
+        int px = FontPx(f.fontSize);
+        float pad = 24 * ref * sx;
+        float left = box.x + pad, textW = 0;
+        if (!shown.empty()) {
+            Tex t = TextTex(shown, px, false, 0, 0, TextView::Align::Left);
+            if (t.t) {
+                float tw = static_cast<float>(t.w) * sx, th = static_cast<float>(t.h) * sy;
+                SDL_FRect dst{left, box.y + (box.h - th) / 2, tw, th};
+                Blit(t, dst, 0, nullptr, 0, empty ? kPlaceholderGrey : f.textColor);
+                if (!empty) textW = tw;
+            }
+        }
+        if (f.focused && engine && (engine->frame() / kCaretBlinkFrames) % 2 == 0) {
+            float ch = static_cast<float>(px) * 1.2f * sy, cw = std::max(2.0f, 4 * ref * sx);
+            Color c = f.textColor;
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_FRect caret{left + textW + 2, box.y + (box.h - ch) / 2, cw, ch};
+            SDL_RenderFillRectF(sdl, &caret);
+        }
+        SetClip(clip);
+    }
+
+    void DrawParticles(Node* n) {
+        const ParticleView& pv = *n->particles;
+        if (pv.particles.empty()) return;
+        static const Picture kDot = DefaultParticlePicture();
+        const Picture& pic = pv.picture.kind == Picture::Kind::None ? kDot : pv.picture;
+        for (const auto& p : pv.particles) {
+            float s = p.size * ppu;
+            if (s < 0.5f) continue;
+            float alpha = pv.fade && p.life > 0 ? std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) : 1.0f;
+            if (alpha <= 0.002f) continue;
+            SDL_FPoint c = ToPx(p.pos);
+            SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
+            if (!OnScreen(dst)) continue;
+            Blit(PictureTex(pic, s, s), dst, 0, nullptr, 0, {1, 1, 1, alpha});
+        }
+    }
+
+    void DrawNotice(Engine& e) {
+        Services& svc = e.services();
+        if (svc.noticeTime <= 0 || svc.notice().empty()) return;
+        float fade = std::clamp(svc.noticeTime / 0.25f, 0.0f, 1.0f);
+        Tex t =
+            TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center);
+        if (!t.t) return;
+        float pad = 28 * ref, bw = static_cast<float>(t.w) + 2 * pad, bh = static_cast<float>(t.h) + 2 * pad;
+        float cx = static_cast<float>(area.x) + static_cast<float>(area.w) / 2;
+        float cy = static_cast<float>(area.y) + static_cast<float>(area.h) * 0.86f;
+        static const Picture kBox = NoticeBoxPicture();
+        Tex box = PictureTex(kBox, bw, bh);
+        Blit(box, {cx - bw / 2, cy - bh / 2, bw, bh}, 0, nullptr, 0, {1, 1, 1, fade});
+        t = TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center);
+        Blit(t, {cx - static_cast<float>(t.w) / 2, cy - static_cast<float>(t.h) / 2, float(t.w), float(t.h)},
+             0, nullptr, 0, {1, 1, 1, fade});
+    }
+
+    void DrawHelp() {
+        if (!help) return;
+        float margin = 40 * ref, pad = 36 * ref;
+        SDL_FRect panel{static_cast<float>(area.x) + margin, static_cast<float>(area.y) + margin * 3,
+                        static_cast<float>(area.w) - 2 * margin, static_cast<float>(area.h) - margin * 6};
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 200);
+        SDL_RenderFillRectF(sdl, &panel);
+        int wrap = std::max(1, static_cast<int>(panel.w - 2 * pad));
+        float y = panel.y + pad;
+        auto line = [&](const std::string& s, int px, bool bold) {
+            Tex t = TextTex(s, px, bold, 0, wrap, TextView::Align::Left);
+            if (!t.t) return;
+            Blit(t, {panel.x + pad, y, float(t.w), float(t.h)}, 0, nullptr, 0, Color::White());
+            y += static_cast<float>(t.h) + 14 * ref;
+        };
+        line("Desktop controls", FontPx(48), true);
+        y += 10 * ref;
+        for (const std::string& s : DesktopHelpLines()) line(s, FontPx(34), false);
+    }
+
+    void Render(Engine& e) {
+        engine = &e;
+        UpdateLayout();
+        SetCamera(e);
+        cam = e.camera().position;
+        stats.drawn = 0;
+        stats.rasterised = 0;
+
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        clip = {area.x, area.y, area.w, area.h};
+        SetClip(clip);
+        SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+        SDL_RenderFillRect(sdl, &clip);
+
+        for (const DrawEntry& d : DrawOrder(e)) {
+            Node* n = d.node;
+            if (n->image) DrawImage(n);
+            if (n->sprite) DrawSprite(n);
+            if (n->inputField) DrawInputField(n);
+            if (n->text) DrawText(n);
+            if (n->particles) DrawParticles(n);
+        }
+        DrawNotice(e);
+        DrawHelp();
+        SDL_RenderSetClipRect(sdl, nullptr);
+        stats.cachedTextures = static_cast<int>(lru.size());
+        engine = nullptr;
+    }
+
+    bool ReadBack(FrameImage& out) {
+        out.width = area.w;
+        out.height = area.h;
+        out.rgba.assign(static_cast<size_t>(area.w) * area.h * 4, 0);
+        SDL_Rect r{area.x, area.y, area.w, area.h};
+        if (SDL_RenderReadPixels(sdl, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), area.w * 4) != 0) {
+            Warn(std::string("render: cannot read the frame back: ") + SDL_GetError());
+            return false;
+        }
+        for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the frame is opaque
+        return true;
+    }
+
+    void Teardown() {
+        DropTextures();
+        DropFonts();
+        if (emojiFont) TTF_CloseFont(emojiFont);
+        emojiFont = nullptr;
+        emojiTried = false;
+        for (auto& [k, s] : glyphs) SDL_FreeSurface(s);
+        glyphs.clear();
+        for (auto& [k, s] : files) SDL_FreeSurface(s);
+        files.clear();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+        if (target) SDL_FreeSurface(target);
+        target = nullptr;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        if (ttfInit) TTF_Quit();
+        ttfInit = false;
+        if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInit = false;
+        up = false;
+        drawW = drawH = 0;
+        area = {};
+    }
+};
+
+Renderer::Renderer() : impl_(new Impl) {}
+Renderer::~Renderer() {
+    Shutdown();
+    delete impl_;
+}
+
+bool Renderer::Init(bool headless, int width, int height) {
+    Impl& m = *impl_;
+    Shutdown();
+    m.headless = headless;
+    // One tap is one event: no mouse copies of touches, no touch copies of the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (TTF_Init() != 0) {
+        Warn(std::string("render: cannot start the font library: ") + TTF_GetError());
+        return false;
+    }
+    m.ttfInit = true;
+
+    if (headless) {
+        m.target =
+            SDL_CreateRGBSurfaceWithFormat(0, kDefaultWidth, kDefaultHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        m.sdl = m.target ? SDL_CreateSoftwareRenderer(m.target) : nullptr;
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Warn(std::string("render: cannot start the video: ") + SDL_GetError());
+            m.Teardown();
+            return false;
+        }
+        m.videoInit = true;
+        m.window =
+            SDL_CreateWindow("Aha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 540,
+                             height > 0 ? height : 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (m.window) {
+            m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!m.sdl) m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!m.sdl) {
+        Warn(std::string("render: cannot make a renderer: ") + SDL_GetError());
+        m.Teardown();
+        return false;
+    }
+    m.up = true;
+    m.UpdateLayout();
+    return true;
+}
+
+void Renderer::Shutdown() {
+    impl_->Teardown();
+}
+int Renderer::width() const {
+    return impl_->up ? impl_->area.w : kDefaultWidth;
+}
+int Renderer::height() const {
+    return impl_->up ? impl_->area.h : kDefaultHeight;
+}
+PixelRect Renderer::gameArea() const {
+    return impl_->area;
+}
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+void Renderer::ShowHelp(bool on) {
+    impl_->help = on;
+}
+bool Renderer::helpShown() const {
+    return impl_->help;
+}
+
+void Renderer::SetCacheBudget(size_t bytes) {
+    impl_->budget = bytes;
+    impl_->Trim();
+}
+
+void Renderer::Draw(Engine& engine) {
+    Impl& m = *impl_;
+    if (!m.up) return;
+    m.Render(engine);
+    if (m.headless)
+        SDL_RenderFlush(m.sdl);
+    else
+        SDL_RenderPresent(m.sdl);
+}
+
+bool Renderer::CaptureFrame(Engine& engine, FrameImage& out) {
+    Impl& m = *impl_;
+    if (!m.up) return false;
+    m.Render(engine);
+    // Read before presenting: after a present the back buffer's content is undefined.
+    bool ok = m.ReadBack(out);
+    if (!m.headless) SDL_RenderPresent(m.sdl);
+    return ok;
+}
+
+bool Renderer::SaveScreenshot(Engine& engine, const std::string& path) {
+    FrameImage img;
+    if (!CaptureFrame(engine, img)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Warn("render: cannot write the screenshot " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Renderer::PumpEvents(Engine& engine) {
+    Impl& m = *impl_;
+    if (!m.up || m.headless) return true;
+    m.UpdateLayout();
+    m.SetCamera(engine);
+    bool open = true;
+    auto pause = [&](bool paused) {
+        if (paused == m.paused) return;
+        m.paused = paused;
+        engine.SetPaused(paused);
+    };
+    auto focus = [&](bool focused) {
+        if (focused == m.focused) return;
+        m.focused = focused;
+        engine.SetFocus(focused);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        m.UpdateLayout();
+                        m.SetCamera(engine);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (ev.key.repeat) break;
+                // While a field is being typed into, H is a letter, not the help key.
+                if (ev.key.keysym.sym == SDLK_h && !engine.input().typing()) m.help = !m.help;
+                if (ev.key.keysym.sym == SDLK_F12) {
+                    std::string path = "shot-" + std::to_string(engine.frame()) + ".png";
+                    if (SaveScreenshot(engine, path))
+                        engine.log().Write(LogLevel::Info, "screenshot " + path);
+                }
+                break;
+            default:
+                break;
+        }
+        PixelRect a = m.AreaInWindow();
+        DesktopInput(engine, ev, a.x, a.y, a.w, a.h);
+    }
+    return open;
+}
+
+}  // namespace aha

@@ -1,0 +1,272 @@
+#include "platform/render_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace aha {
+namespace {
+
+struct Pt {
+    float x, y;
+};
+
+float SdBox(float px, float py, float bx, float by) {  // box centred on the origin
+    float qx = std::fabs(px) - bx, qy = std::fabs(py) - by;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f);
+}
+
+// Not an exact distance away from the axes, but close enough near the edge, which is the
+// only place it decides anything: farther out the pixel is plainly in or out.
+float SdEllipse(float px, float py, float rx, float ry) {
+    if (rx <= 0 || ry <= 0) return 1e9f;
+    float k0 = std::hypot(px / rx, py / ry);
+    float k1 = std::hypot(px / (rx * rx), py / (ry * ry));
+    if (k1 < 1e-6f) return -std::min(rx, ry);
+    return k0 * (k0 - 1) / k1;
+}
+
+float DistSegment(Pt p, Pt a, Pt b) {
+    float vx = b.x - a.x, vy = b.y - a.y, wx = p.x - a.x, wy = p.y - a.y;
+    float len2 = vx * vx + vy * vy;
+    float t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0f, 1.0f) : 0.0f;
+    float dx = wx - vx * t, dy = wy - vy * t;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Signed distance to the shape's edge in pixels, negative inside.
+class Field {
+  public:
+    Field(const Shape& s, int w, int h, float lineWidth) : kind_(s.kind), w_(float(w)), h_(float(h)) {
+        cx_ = w_ / 2;
+        cy_ = h_ / 2;
+        switch (kind_) {
+            case Shape::Kind::RoundRect:
+                radius_ = std::clamp(s.cornerRadius, 0.0f, 0.5f) * std::min(w_, h_);
+                break;
+            case Shape::Kind::Polygon:
+            case Shape::Kind::Line:
+                for (const Vec2& p : s.points) pts_.push_back({(p.x + 0.5f) * w_, (0.5f - p.y) * h_});
+                halfLine_ = lineWidth / 2;
+                break;
+            default:
+                break;
+        }
+    }
+
+    float operator()(float x, float y) const {
+        float px = x - cx_, py = y - cy_;
+        switch (kind_) {
+            case Shape::Kind::Rect:
+                return SdBox(px, py, cx_, cy_);
+            case Shape::Kind::RoundRect:
+                return SdBox(px, py, cx_ - radius_, cy_ - radius_) - radius_;
+            case Shape::Kind::Circle:
+            case Shape::Kind::Ellipse:
+                return SdEllipse(px, py, cx_, cy_);
+            case Shape::Kind::Polygon:
+                return Polygon({x, y});
+            case Shape::Kind::Line:
+                return Polyline({x, y}) - halfLine_;
+        }
+        return 1e9f;
+    }
+
+  private:
+    float Polyline(Pt p) const {
+        float d = 1e9f;
+        for (size_t i = 1; i < pts_.size(); ++i) d = std::min(d, DistSegment(p, pts_[i - 1], pts_[i]));
+        return d;
+    }
+    float Polygon(Pt p) const {
+        if (pts_.size() < 3) return 1e9f;
+        float d = 1e9f;
+        bool inside = false;  // even-odd, so a self-crossing outline leaves holes as drawn
+        for (size_t i = 0, j = pts_.size() - 1; i < pts_.size(); j = i++) {
+            Pt a = pts_[i], b = pts_[j];
+            d = std::min(d, DistSegment(p, a, b));
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
+        }
+        return inside ? -d : d;
+    }
+
+    Shape::Kind kind_;
+    float w_, h_, cx_, cy_, radius_ = 0, halfLine_ = 0;
+    std::vector<Pt> pts_;
+};
+
+struct Premul {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+Premul ToPremul(Color c) {
+    float a = std::clamp(c.a, 0.0f, 1.0f);
+    return {std::clamp(c.r, 0.0f, 1.0f) * a, std::clamp(c.g, 0.0f, 1.0f) * a, std::clamp(c.b, 0.0f, 1.0f) * a,
+            a};
+}
+
+uint32_t Pack(float r, float g, float b, float a) {  // premultiplied in, straight out
+    if (a <= 0) return 0;
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(a) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
+}
+
+Premul Unpack(uint32_t p) {
+    float a = float(p >> 24) / 255.0f;
+    return {float((p >> 16) & 255) / 255.0f * a, float((p >> 8) & 255) / 255.0f * a,
+            float(p & 255) / 255.0f * a, a};
+}
+
+// The source taps of each destination pixel along one axis.
+struct Taps {
+    std::vector<int> first, count;
+    std::vector<float> weight;
+    int stride = 0;
+};
+
+Taps MakeTaps(int sn, int dn) {
+    Taps t;
+    float scale = float(sn) / float(dn);
+    float radius = std::max(1.0f, scale);
+    t.stride = static_cast<int>(std::ceil(radius * 2)) + 1;
+    t.first.resize(dn);
+    t.count.resize(dn);
+    t.weight.assign(static_cast<size_t>(dn) * t.stride, 0.0f);
+    for (int i = 0; i < dn; ++i) {
+        float c = (float(i) + 0.5f) * scale - 0.5f;
+        int lo = std::max(0, static_cast<int>(std::floor(c - radius)) + 1);
+        int hi = std::min(sn - 1, static_cast<int>(std::ceil(c + radius)) - 1);
+        if (hi < lo) lo = hi = std::clamp(static_cast<int>(std::lround(c)), 0, sn - 1);
+        hi = std::min(hi, lo + t.stride - 1);
+        float sum = 0;
+        float* w = &t.weight[static_cast<size_t>(i) * t.stride];
+        for (int j = lo; j <= hi; ++j) {
+            w[j - lo] = std::max(0.0f, 1.0f - std::fabs(float(j) - c) / radius);
+            sum += w[j - lo];
+        }
+        if (sum <= 0) {
+            w[0] = 1;
+            hi = lo;
+            sum = 1;
+        }
+        for (int j = lo; j <= hi; ++j) w[j - lo] /= sum;
+        t.first[i] = lo;
+        t.count[i] = hi - lo + 1;
+    }
+    return t;
+}
+
+}  // namespace
+
+Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
+    Pixels out;
+    if (w <= 0 || h <= 0) return out;
+    out.w = w;
+    out.h = h;
+    out.argb.assign(static_cast<size_t>(w) * h, 0);
+
+    bool line = shape.kind == Shape::Kind::Line;
+    float band = (!line && shape.outline.a > 0) ? std::max(0.0f, outlinePx) : 0.0f;
+    Field field(shape, w, h, line ? (outlinePx > 0 ? outlinePx : kDefaultLinePx) : 0.0f);
+    Premul edge = ToPremul(shape.outline);
+    constexpr float kMargin = 1.5f;  // beyond this a pixel is wholly in or out
+
+    for (int y = 0; y < h; ++y) {
+        Color top = shape.fill;
+        Color fillColor = shape.gradient ? Lerp(top, shape.fillBottom, (float(y) + 0.5f) / float(h)) : top;
+        Premul fill = ToPremul(fillColor);
+        uint32_t* row = &out.argb[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) {
+            float d = field(float(x) + 0.5f, float(y) + 0.5f);
+            float outer, inner;
+            if (d > kMargin) continue;
+            if (d < -(band + kMargin)) {
+                outer = inner = 1;
+            } else if (band > 2 * kMargin && d < -kMargin && d > -(band - kMargin)) {
+                outer = 1;
+                inner = 0;
+            } else {
+                int so = 0, si = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx) {
+                        float ds =
+                            field(float(x) + (float(sx) + 0.5f) / 4, float(y) + (float(sy) + 0.5f) / 4);
+                        so += ds < 0;
+                        si += ds < -band;
+                    }
+                outer = float(so) / 16;
+                inner = float(si) / 16;
+            }
+            float ring = outer - inner;
+            row[x] = Pack(fill.r * inner + edge.r * ring, fill.g * inner + edge.g * ring,
+                          fill.b * inner + edge.b * ring, fill.a * inner + edge.a * ring);
+        }
+    }
+    return out;
+}
+
+Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int dh) {
+    Pixels out;
+    if (!src || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return out;
+    out.w = dw;
+    out.h = dh;
+    out.argb.assign(static_cast<size_t>(dw) * dh, 0);
+
+    Taps tx = MakeTaps(sw, dw), ty = MakeTaps(sh, dh);
+    // Horizontal pass into a dw x sh buffer, then vertical.
+    std::vector<Premul> mid(static_cast<size_t>(dw) * sh);
+    std::vector<Premul> row(sw);
+    for (int y = 0; y < sh; ++y) {
+        const uint32_t* s = src + static_cast<size_t>(y) * srcPitch;
+        for (int x = 0; x < sw; ++x) row[x] = Unpack(s[x]);
+        for (int x = 0; x < dw; ++x) {
+            Premul acc;
+            const float* w = &tx.weight[static_cast<size_t>(x) * tx.stride];
+            for (int k = 0; k < tx.count[x]; ++k) {
+                const Premul& p = row[tx.first[x] + k];
+                acc.r += p.r * w[k];
+                acc.g += p.g * w[k];
+                acc.b += p.b * w[k];
+                acc.a += p.a * w[k];
+            }
+            mid[static_cast<size_t>(y) * dw + x] = acc;
+        }
+    }
+    for (int y = 0; y < dh; ++y) {
+        const float* w = &ty.weight[static_cast<size_t>(y) * ty.stride];
+        for (int x = 0; x < dw; ++x) {
+            Premul acc;
+            for (int k = 0; k < ty.count[y]; ++k) {
+                const Premul& p = mid[static_cast<size_t>(ty.first[y] + k) * dw + x];
+                acc.r += p.r * w[k];
+                acc.g += p.g * w[k];
+                acc.b += p.b * w[k];
+                acc.a += p.a * w[k];
+            }
+            out.argb[static_cast<size_t>(y) * dw + x] = Pack(acc.r, acc.g, acc.b, acc.a);
+        }
+    }
+    return out;
+}
+
+Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h) {
+    Pixels out;
+    if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return out;
+    float scale = std::min(float(w) / float(sw), float(h) / float(sh));
+    int fw = std::clamp(static_cast<int>(std::lround(float(sw) * scale)), 1, w);
+    int fh = std::clamp(static_cast<int>(std::lround(float(sh) * scale)), 1, h);
+    Pixels fit = Resample(src, sw, sh, srcPitch, fw, fh);
+    out.w = w;
+    out.h = h;
+    out.argb.assign(static_cast<size_t>(w) * h, 0);
+    int ox = (w - fw) / 2, oy = (h - fh) / 2;
+    for (int y = 0; y < fh; ++y)
+        std::copy_n(&fit.argb[static_cast<size_t>(y) * fw], fw,
+                    &out.argb[static_cast<size_t>(y + oy) * w + ox]);
+    return out;
+}
+
+}  // namespace aha

@@ -1,0 +1,36 @@
+// Software rasterising for the picture cache: vector shapes with anti-aliased edges and the
+// resampling of bitmaps (emoji strikes, PNG files) to the size they are drawn at. Pure
+// functions over pixel buffers, no SDL, so they can be tested and timed on their own.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/views.h"
+
+namespace aha {
+
+// Straight (not premultiplied) alpha, one 0xAARRGGBB word per pixel, rows top to bottom.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    uint32_t at(int x, int y) const { return argb[static_cast<size_t>(y) * w + x]; }
+};
+
+// The shape filling a w x h box. The unit box (-0.5..0.5, y up) of polygon and line points is
+// mapped onto the box; a circle is the ellipse inscribed in the box, so a stretched sprite
+// stretches it as it would stretch a bitmap. Edges are anti-aliased by 4 x 4 coverage
+// sampling where the edge crosses a pixel.
+//   outlinePx: the outline band, drawn inside the edge in the shape's outline colour.
+//   Lines are stroked in the fill colour, outlinePx wide (kDefaultLinePx when 0).
+Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx);
+inline constexpr float kDefaultLinePx = 4;
+
+// src scaled to dw x dh: a tent filter, bilinear when enlarging and averaging the covered
+// source pixels when shrinking, in premultiplied alpha so edges do not darken.
+// srcPitch is in pixels.
+Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int dh);
+
+// src scaled to fit inside w x h with its proportions kept, centred, the rest transparent.
+Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h);
+
+}  // namespace aha

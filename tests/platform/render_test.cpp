@@ -1,0 +1,575 @@
+// The renderer draws what the scene holds where the camera says it is: pictures of every
+// kind, draw order, masks, particles, text placement, the picture cache and screenshots.
+// Frames are drawn headless by the software renderer and read back pixel by pixel.
+#include "platform/render.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/render_raster.h"
+
+namespace aha {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+bool Near(Color a, Color b, float tol = 0.08f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+std::string Show(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", c.r, c.g, c.b);
+    return buf;
+}
+
+EngineOptions Options(const fs::path& dir) {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = dir.string();
+    o.echoLog = false;
+    return o;
+}
+
+Picture ShapePicture(Shape::Kind kind, Color fill) {
+    Picture p;
+    p.kind = Picture::Kind::Shape;
+    p.shape.kind = kind;
+    p.shape.fill = fill;
+    return p;
+}
+
+class RenderTest : public ::testing::Test {
+  protected:
+    RenderTest() : dir(fs::temp_directory_path() / ("aha-render-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir);
+        engine = std::make_unique<Engine>(Options(dir));
+        EXPECT_TRUE(renderer.Init(true));
+        engine->SetRenderer(&renderer);
+    }
+    ~RenderTest() override {
+        engine.reset();
+        renderer.Shutdown();
+        fs::remove_all(dir);
+    }
+
+    Node* Sprite(const std::string& name, Vec2 pos, Vec2 size, const Picture& picture,
+                 Node* parent = nullptr) {
+        Node* n = engine->CreateNode(name, parent);
+        n->SetPosition({pos.x, pos.y, 0});
+        n->sprite = std::make_unique<SpriteView>();
+        n->sprite->picture = picture;
+        n->sprite->size = size;
+        return n;
+    }
+    Node* Box(const std::string& name, Vec2 pos, Vec2 size, Color c, Node* parent = nullptr) {
+        return Sprite(name, pos, size, ShapePicture(Shape::Kind::Rect, c), parent);
+    }
+    Node* Label(const std::string& text, Vec2 anchored, Vec2 rect, TextView::Align align) {
+        Node* n = engine->CreateNode("Label");
+        n->ui = true;
+        n->rectSize = rect;
+        n->SetAnchoredPosition(anchored);
+        n->text = std::make_unique<TextView>();
+        n->text->text = text;
+        n->text->fontSize = 80;
+        n->text->align = align;
+        return n;
+    }
+
+    FrameImage Frame() {
+        FrameImage f;
+        EXPECT_TRUE(renderer.CaptureFrame(*engine, f));
+        return f;
+    }
+    // The pixel under a world point: the camera shows 10 units over 960 pixels.
+    static Color At(const FrameImage& f, Vec2 world) {
+        return f.At(static_cast<int>(270 + world.x * 96), static_cast<int>(480 - world.y * 96));
+    }
+    static bool Colourful(Color c) {
+        float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        return hi - lo > 0.3f;
+    }
+
+    fs::path dir;
+    Renderer renderer;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST(Letterbox, KeepsNineBySixteenCentred) {
+    struct Case {
+        int w, h;
+        PixelRect want;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},       // exact
+        {1080, 960, {270, 0, 540, 960}},    // wide: bars left and right
+        {540, 1200, {0, 120, 540, 960}},    // tall: bars above and below
+        {1000, 1000, {218, 0, 563, 1000}},  // 562.5 rounds, the bars share the rest
+        {0, 0, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LetterboxArea(c.w, c.h), c.want) << c.w << "x" << c.h;
+}
+
+TEST(Raster, ShapeEdgesAreSmoothAndOutlinesSitInside) {
+    Shape s;
+    s.kind = Shape::Kind::Circle;
+    s.fill = kRed;
+    s.outline = kBlue;
+    Pixels p = RasteriseShape(s, 64, 64, 6);
+    auto alpha = [&](int x, int y) { return p.at(x, y) >> 24; };
+    EXPECT_EQ(alpha(0, 0), 0u) << "corner outside the circle";
+    EXPECT_EQ(p.at(32, 32), 0xFFFF0000u) << "solid fill in the middle";
+    EXPECT_EQ(p.at(32, 3), 0xFF0000FFu) << "outline band just inside the top edge";
+    // Somewhere along the edge coverage is partial: anti-aliased, not a hard step.
+    int partial = 0;
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 64; ++y) partial += alpha(x, y) > 0 && alpha(x, y) < 255;
+    EXPECT_GT(partial, 20);
+
+    Shape g;
+    g.kind = Shape::Kind::Rect;
+    g.gradient = true;
+    g.fill = kRed;
+    g.fillBottom = kBlue;
+    Pixels q = RasteriseShape(g, 8, 32, 0);
+    EXPECT_GT((q.at(4, 0) >> 16) & 255, 240u) << "top is the fill colour";
+    EXPECT_GT(q.at(4, 31) & 255, 240u) << "bottom is the bottom colour";
+}
+
+TEST(Raster, ResampleKeepsEdgesFromDarkening) {
+    // Opaque white beside transparent black: averaged in premultiplied alpha the edge stays
+    // white, only less opaque.
+    uint32_t src[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0x00000000u, 0x00000000u};
+    Pixels p = Resample(src, 4, 1, 4, 2, 1);
+    ASSERT_EQ(p.w, 2);
+    EXPECT_EQ(p.at(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    Pixels up = Resample(src, 4, 1, 4, 16, 1);
+    for (int x = 0; x < 16; ++x) {
+        if (up.at(x, 0) >> 24) {
+            EXPECT_EQ(up.at(x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
+        }
+    }
+}
+
+TEST_F(RenderTest, DrawsEachKindOfPictureWhereItStands) {
+    Box("Red", {0, 0}, {1, 1}, kRed);
+    Picture apple;
+    apple.kind = Picture::Kind::Emoji;
+    apple.emoji = "🍎";
+    Sprite("Apple", {-1.5f, 3}, {1.5f, 1.5f}, apple);
+    // A sequence joined by zero-width joiners is one picture too.
+    Picture family;
+    family.kind = Picture::Kind::Emoji;
+    family.emoji = "👩‍🚀";
+    Sprite("Astronaut", {0, 3}, {1.5f, 1.5f}, family);
+    {
+        std::ofstream svg(dir / "leaf.svg");
+        svg << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+               "<rect width='10' height='10' fill='#00ff00'/></svg>";
+    }
+    Picture leaf;
+    leaf.kind = Picture::Kind::Image;
+    leaf.file = "leaf.svg";
+    Sprite("Leaf", {1.5f, 3}, {1, 1}, leaf);
+    Node* label = Label("HELLO", {0, -600}, {800, 150}, TextView::Align::Center);
+
+    FrameImage f = Frame();
+    if (const char* keep = std::getenv("AHA_RENDER_SHOT")) renderer.SaveScreenshot(*engine, keep);
+    ASSERT_EQ(f.width, 540);
+    ASSERT_EQ(f.height, 960);
+    EXPECT_TRUE(Near(At(f, {0, 0}), kRed)) << Show(At(f, {0, 0}));
+    EXPECT_TRUE(Near(At(f, {2, 0}), Color::White())) << "background beside the box";
+    EXPECT_TRUE(Colourful(At(f, {-1.5f, 3}))) << "emoji in colour: " << Show(At(f, {-1.5f, 3}));
+    EXPECT_TRUE(Colourful(At(f, {0, 3.2f})) || Colourful(At(f, {0, 2.8f})));
+    EXPECT_TRUE(Near(At(f, {1.5f, 3}), kGreen)) << Show(At(f, {1.5f, 3}));
+
+    // The label's ink: dark pixels inside its rect, none outside.
+    Rect r = label->WorldRect();
+    int ink = 0, stray = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            Vec2 w{(x - 270) / 96.0f, (480 - y) / 96.0f};
+            bool dark = f.At(x, y).r < 0.3f;
+            if (y > 600) {
+                (r.Contains(w) ? ink : stray) += dark;
+            }
+        }
+    EXPECT_GT(ink, 200);
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(RenderTest, DrawOrderFollowsSortGroupsThenSceneOrder) {
+    struct Case {
+        const char* what;
+        int aOrder, bOrder;  // INT_MIN: no group
+        bool childOnA;       // a green child under A, without a group of its own
+        Color top;
+    } cases[] = {
+        {"later in scene order on top", INT32_MIN, INT32_MIN, false, kBlue},
+        {"a higher sort order wins over scene order", 1, INT32_MIN, false, kRed},
+        {"equal orders keep scene order", 3, 3, false, kBlue},
+        {"a negative order goes below the default", INT32_MIN, -1, false, kRed},
+        {"a child draws with its ancestor's group", 1, INT32_MIN, true, kGreen},
+        {"a child is above its parent, below a later higher group", 1, 2, true, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Node* n : std::vector<Node*>(engine->roots())) engine->Destroy(n);
+        engine->Step();
+        Node* a = Box("A", {0, 0}, {2, 2}, kRed);
+        if (c.childOnA) Box("A2", {0, 0}, {1, 1}, kGreen, a);
+        Node* b = Box("B", {0, 0}, {1.5f, 1.5f}, kBlue);
+        if (c.aOrder != INT32_MIN) a->sortGroup = std::make_unique<SortGroupView>(SortGroupView{c.aOrder});
+        if (c.bOrder != INT32_MIN) b->sortGroup = std::make_unique<SortGroupView>(SortGroupView{c.bOrder});
+        FrameImage f = Frame();
+        EXPECT_TRUE(Near(At(f, {0, 0}), c.top)) << Show(At(f, {0, 0}));
+        // The list physics queries walk backwards agrees with what was drawn.
+        auto order = DrawOrder(*engine);
+        ASSERT_FALSE(order.empty());
+        Color last = order.back().node->sprite->picture.shape.fill;
+        EXPECT_EQ(last, c.top);
+    }
+}
+
+TEST_F(RenderTest, HiddenAndFadedNodesDrawNothing) {
+    Node* parent = Box("Parent", {-1, 0}, {1, 1}, kRed);
+    Box("Child", {-1, 2}, {1, 1}, kBlue, parent);
+    Node* clear = Box("Clear", {1, 0}, {1, 1}, kGreen);
+    clear->sprite->color.a = 0;
+    parent->SetActive(false);
+    FrameImage f = Frame();
+    for (Vec2 p : {Vec2{-1, 0}, Vec2{-1, 2}, Vec2{1, 0}})
+        EXPECT_TRUE(Near(At(f, p), Color::White())) << p.x << "," << p.y << " " << Show(At(f, p));
+    EXPECT_EQ(renderer.stats().drawn, 0);
+}
+
+TEST_F(RenderTest, SpritesTurnAndMirror) {
+    // A triangle pointing right: its wide end on the left, so the upper left is filled and
+    // the upper right empty.
+    Picture arrow = ShapePicture(Shape::Kind::Polygon, kRed);
+    arrow.shape.points = {{-0.5f, -0.5f}, {0.5f, 0}, {-0.5f, 0.5f}};
+    Node* n = Sprite("Arrow", {0, 0}, {2, 2}, arrow);
+    struct Case {
+        const char* what;
+        bool flipX;
+        float rotation, scaleX;
+        Vec2 filled, empty;
+    } cases[] = {
+        {"as drawn", false, 0, 1, {-0.8f, 0.8f}, {0.8f, 0.8f}},
+        {"flipX", true, 0, 1, {0.8f, 0.8f}, {-0.8f, 0.8f}},
+        {"negative scale mirrors", false, 0, -1, {0.8f, 0.8f}, {-0.8f, 0.8f}},
+        {"quarter turn counter-clockwise", false, 90, 1, {-0.8f, -0.8f}, {-0.8f, 0.8f}},
+        {"flip and negative scale cancel", true, 0, -1, {-0.8f, 0.8f}, {0.8f, 0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        n->sprite->flipX = c.flipX;
+        n->localRotation = c.rotation;
+        n->localScale = {c.scaleX, 1, 1};
+        FrameImage f = Frame();
+        EXPECT_TRUE(Near(At(f, c.filled), kRed)) << Show(At(f, c.filled));
+        EXPECT_TRUE(Near(At(f, c.empty), Color::White())) << Show(At(f, c.empty));
+    }
+}
+
+TEST_F(RenderTest, MasksClipToTheParentSprite) {
+    // A 2 x 2 green window with a 4 x 4 red tear inside it; (1.5, 0) is outside the window
+    // but on the tear.
+    Node* window = Box("Window", {0, 0}, {2, 2}, kGreen);
+    Node* tear = Box("Tear", {0, 0}, {4, 4}, kRed, window);
+    Node* loose = Box("Loose", {0, -3.5f}, {1, 1}, kBlue);  // masked, but its parent has no sprite
+    Node* holder = engine->CreateNode("Holder");
+    loose->SetParent(holder);
+    struct Case {
+        SpriteView::Mask mask;
+        Color inWindow, outside;
+        bool looseShows;
+    } cases[] = {
+        {SpriteView::Mask::None, kRed, kRed, true},
+        {SpriteView::Mask::VisibleInside, kRed, Color::White(), false},
+        {SpriteView::Mask::VisibleOutside, kGreen, kRed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mask));
+        tear->sprite->mask = c.mask;
+        loose->sprite->mask = c.mask;
+        FrameImage f = Frame();
+        EXPECT_TRUE(Near(At(f, {0.5f, 0.5f}), c.inWindow)) << Show(At(f, {0.5f, 0.5f}));
+        EXPECT_TRUE(Near(At(f, {1.5f, 0}), c.outside)) << Show(At(f, {1.5f, 0}));
+        EXPECT_TRUE(Near(At(f, {-1.5f, 1.5f}), c.outside)) << "the band above and beside";
+        EXPECT_TRUE(Near(At(f, {0, -3.5f}), c.looseShows ? kBlue : Color::White()));
+    }
+    (void)window;
+}
+
+TEST_F(RenderTest, TextAlignsWithinItsRect) {
+    Node* label = Label("ab", {0, 0}, {1000, 200}, TextView::Align::Left);
+    struct Case {
+        TextView::Align align;
+        int inkFrom, inkTo;  // the ink's columns must fall in this span of the 500 px rect
+    } cases[] = {
+        {TextView::Align::Left, 20, 120},
+        {TextView::Align::Center, 200, 320},
+        {TextView::Align::Right, 400, 520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        label->text->align = c.align;
+        FrameImage f = Frame();
+        int lo = 10000, hi = -1;
+        for (int y = 430; y < 530; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (f.At(x, y).r < 0.5f) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        ASSERT_GE(hi, 0) << "no ink";
+        EXPECT_GE(lo, c.inkFrom);
+        EXPECT_LE(hi, c.inkTo);
+    }
+}
+
+TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
+    Picture star;
+    star.kind = Picture::Kind::Emoji;
+    star.emoji = "⭐";
+    Node* s = Sprite("Star", {0, 2}, {1, 1}, star);
+    Box("Box", {0, -2}, {1, 1}, kBlue);
+    Node* label = Label("Level 1", {0, 0}, {600, 120}, TextView::Align::Center);
+    label->text->outlineColor = Color::White();
+    label->text->outlineWidth = 3;
+
+    renderer.Draw(*engine);
+    EXPECT_GT(renderer.stats().rasterised, 0);
+    long hits = renderer.stats().cacheHits;
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().rasterised, 0);
+    EXPECT_GE(renderer.stats().cacheHits - hits, 4);
+
+    // Tints, fades and a small scale step reuse what is there.
+    s->sprite->color = {1, 0.5f, 0.5f, 0.5f};
+    label->text->color = kRed;
+    s->localScale = {0.95f, 0.95f, 1};  // 96 px to 91: the same 8 px step
+    label->localScale = {1.2f, 1.2f, 1};
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().rasterised, 0);
+
+    label->text->text = "Level 2";  // new text: its body and its outline
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().rasterised, 2);
+}
+
+TEST_F(RenderTest, TheCacheDropsTheLeastRecentlyUsed) {
+    // Four 96 x 96 pictures, room for three.
+    renderer.SetCacheBudget(3 * 96 * 96 * 4);
+    std::vector<Node*> boxes;
+    for (Color c : {kRed, kGreen, kBlue, Color::Black()}) {
+        boxes.push_back(Box("B", {0, 0}, {1, 1}, c));
+        boxes.back()->SetActive(false);
+    }
+    auto show = [&](int i) {
+        for (int k = 0; k < 4; ++k) boxes[k]->SetActive(k == i);
+        renderer.Draw(*engine);
+        return renderer.stats().rasterised;
+    };
+    EXPECT_EQ(show(0), 1);
+    EXPECT_EQ(show(1), 1);
+    EXPECT_EQ(show(2), 1);
+    EXPECT_EQ(show(0), 0) << "still cached, and now the most recent";
+    EXPECT_EQ(show(3), 1) << "drops green, the least recently used";
+    EXPECT_EQ(show(0), 0);
+    EXPECT_EQ(show(1), 1);
+    EXPECT_LE(renderer.stats().cacheBytes, size_t{3 * 96 * 96 * 4});
+    EXPECT_EQ(renderer.stats().cachedTextures, 3);
+}
+
+TEST_F(RenderTest, ParticlesFadeWithAge) {
+    Node* n = engine->CreateNode("Sparks");
+    n->particles = std::make_unique<ParticleView>();
+    n->particles->picture = ShapePicture(Shape::Kind::Rect, kRed);
+    ParticleView::Particle young, half, old;
+    young.pos = {-1.5f, 0};
+    half.pos = {0, 0};
+    old.pos = {1.5f, 0};
+    young.size = half.size = old.size = 1;
+    young.life = half.life = old.life = 1;
+    half.age = 0.5f;
+    old.age = 1;
+    n->particles->particles = {young, half, old};
+    FrameImage f = Frame();
+    EXPECT_TRUE(Near(At(f, {-1.5f, 0}), kRed));
+    EXPECT_TRUE(Near(At(f, {0, 0}), {1, 0.5f, 0.5f, 1})) << Show(At(f, {0, 0}));
+    EXPECT_TRUE(Near(At(f, {1.5f, 0}), Color::White()));
+
+    n->particles->fade = false;
+    f = Frame();
+    EXPECT_TRUE(Near(At(f, {1.5f, 0}), kRed)) << "without fading, age does not matter";
+}
+
+TEST_F(RenderTest, InputFieldShowsPlaceholderAndCaret) {
+    Box("Dark", {0, 0}, {6, 10}, {0.2f, 0.2f, 0.2f, 1});
+    Node* n = engine->CreateNode("Answer");
+    n->ui = true;
+    n->rectSize = {800, 160};
+    n->inputField = std::make_unique<InputFieldView>();
+    n->inputField->placeholder = "Type here";
+    FrameImage f = Frame();
+    EXPECT_TRUE(Near(At(f, {1.8f, 0.3f}), Color::White())) << "the box";
+    auto greys = [&](const FrameImage& img) {
+        int g = 0;
+        for (int x = 90; x < 450; ++x)  // inside the box's grey edge
+            for (int y = 450; y < 510; ++y) {
+                Color c = img.At(x, y);
+                g += c.r > 0.4f && c.r < 0.75f && Near(c, {c.r, c.r, c.r, 1}, 0.02f);
+            }
+        return g;
+    };
+    EXPECT_GT(greys(f), 30) << "placeholder in grey";
+
+    n->inputField->text = "42";
+    n->inputField->focused = true;
+    n->inputField->textColor = kBlue;
+    f = Frame();
+    EXPECT_EQ(greys(f), 0) << "the placeholder gives way to the text";
+    int blue = 0;
+    for (int x = 70; x < 470; ++x)
+        for (int y = 440; y < 520; ++y) blue += f.At(x, y).b > 0.8f && f.At(x, y).r < 0.3f;
+    EXPECT_GT(blue, 30) << "the text and its caret in the text colour";
+}
+
+TEST_F(RenderTest, ScreenshotWritesThePlayersFrame) {
+    Box("Left", {-1.5f, 0}, {3, 10}, kBlue);
+    fs::path shot = dir / "shot.png";
+    ASSERT_TRUE(renderer.SaveScreenshot(*engine, shot.string()));
+    std::ifstream in(shot, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    ASSERT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
+    auto be32 = [&](int at) {
+        return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    EXPECT_EQ(be32(16), 540);
+    EXPECT_EQ(be32(20), 960);
+
+    // Shown full screen as an interface image, the shot is the frame it was taken of.
+    for (Node* n : std::vector<Node*>(engine->roots())) engine->Destroy(n);
+    engine->Step();
+    Node* img = engine->CreateNode("Shot");
+    img->ui = true;
+    img->rectSize = {kCanvasWidth, kCanvasHeight};
+    img->image = std::make_unique<ImageView>();
+    img->image->picture.kind = Picture::Kind::Image;
+    img->image->picture.file = shot.string();
+    FrameImage f = Frame();
+    EXPECT_TRUE(Near(At(f, {-1.5f, 2}), kBlue)) << Show(At(f, {-1.5f, 2}));
+    EXPECT_TRUE(Near(At(f, {1.5f, 2}), Color::White())) << Show(At(f, {1.5f, 2}));
+
+    EXPECT_FALSE(renderer.SaveScreenshot(*engine, (dir / "no/such/folder/x.png").string()));
+}
+
+TEST_F(RenderTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
+    Picture p;
+    p.kind = Picture::Kind::Image;
+    p.file = "pictures/nowhere.png";
+    Sprite("Ghost", {0, 0}, {1, 1}, p);
+    engine->log().SetEcho(false);
+    renderer.Draw(*engine);
+    renderer.Draw(*engine);
+    int warnings = 0;
+    for (const std::string& l : engine->log().lines()) warnings += l.find("nowhere.png") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(renderer.stats().rasterised, 0);
+    EXPECT_TRUE(Near(Frame().At(270, 480), Color::White()));
+}
+
+// The window path, on SDL's offscreen video driver: no display needed.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        dir = fs::temp_directory_path() / ("aha-render-win-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        engine = std::make_unique<Engine>(Options(dir));
+        if (!renderer.Init(false, 800, 800)) GTEST_SKIP() << "no offscreen video driver";
+        engine->SetRenderer(&renderer);
+    }
+    void TearDown() override {
+        engine.reset();
+        renderer.Shutdown();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    Renderer renderer;
+    std::unique_ptr<Engine> engine;
+};
+
+class FocusRecorder : public Controller {
+  public:
+    void OnApplicationFocus(bool f) override { events.push_back(f ? "focus" : "blur"); }
+    void OnApplicationPause(bool p) override { events.push_back(p ? "pause" : "resume"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(WindowTest, LetterboxesAndTurnsWindowEventsIntoTheGame) {
+    EXPECT_EQ(renderer.gameArea(), (PixelRect{175, 0, 450, 800}));
+    auto* rec = engine->CreateNode("Rec")->Add<FocusRecorder>();
+    auto push = [](Uint32 type, Uint8 windowEvent = 0, SDL_Keycode key = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        if (type == SDL_KEYDOWN) e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_APP_WILLENTERBACKGROUND);  // already paused: not told twice
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_KEYDOWN, 0, SDLK_h);
+    EXPECT_TRUE(renderer.PumpEvents(*engine));
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    EXPECT_TRUE(renderer.helpShown());
+    EXPECT_EQ(engine->camera().pixelWidth, 450);
+    EXPECT_EQ(engine->camera().pixelHeight, 800);
+
+    // The help panel darkens the frame; a screenshot is the game area only.
+    FrameImage f;
+    ASSERT_TRUE(renderer.CaptureFrame(*engine, f));
+    EXPECT_EQ(f.width, 450);
+    EXPECT_EQ(f.height, 800);
+    EXPECT_LT(f.At(225, 700).r, 0.4f);
+
+    push(SDL_QUIT);
+    EXPECT_FALSE(renderer.PumpEvents(*engine));
+}
+
+TEST_F(WindowTest, TheShareNoticeShowsNearTheBottomWhileItLasts) {
+    engine->services().SetDesktop(true, false);
+    engine->services().Share("a link");
+    ASSERT_GT(engine->services().noticeTime, 0);
+    FrameImage f;
+    ASSERT_TRUE(renderer.CaptureFrame(*engine, f));
+    int dark = 0;
+    for (int x = 0; x < f.width; ++x) dark += f.At(x, static_cast<int>(f.height * 0.86f)).r < 0.3f;
+    EXPECT_GT(dark, 40);
+    engine->StepFrames(60 * 10);
+    ASSERT_TRUE(renderer.CaptureFrame(*engine, f));
+    dark = 0;
+    for (int x = 0; x < f.width; ++x) dark += f.At(x, static_cast<int>(f.height * 0.86f)).r < 0.3f;
+    EXPECT_EQ(dark, 0);
+}
+
+}  // namespace
+}  // namespace aha
