@@ -19,7 +19,7 @@ def build():
     park = pk.node("Picture", children=[
         pk.sky(ground=("#a5e37a", "#58b947"), ground_top=0.4),
         pk.emoji("SunDeco", "🌤️", -1.9, 2.4, 1.0, order=-5),
-        pk.shape("Pond", "ellipse", 1.2, -1.0, 2.2, 0.9, "#4fc3f7", order=-10, outline="#0288d1", width=6),
+        pk.shape("Pond", "ellipse", 1.2, -1.0, 2.2, 0.9, "#4fc3f7", order=-6, outline="#0288d1", width=6),
         pk.emoji("Tree", "🌳", -1.8, 0.9, 2.2, order=-4),
         pk.emoji("Rock", "🪨", 1.9, 0.7, 0.9, order=-2),
         treasure(0, "Gem", "💎", 1.95, 1.05, 0.45),
@@ -32,8 +32,9 @@ def build():
         # the chest hides the pearl
         pk.emoji("Chest@TRIGGER2", "🧰", 0.2, 1.2, 0.9, order=2, collider={"box": [0.9, 0.8]}),
         pk.node("OpenChest", active=False, children=[
-            pk.shape("Inside", "roundRect", 0.2, 1.1, 0.85, 0.55, "#8d5524", order=1, corner=0.15),
-            treasure(6, "Pearl", "🦪", 0.2, 1.25, 0.5),
+            pk.emoji("EmptyChest", "🧰", 0.2, 1.2, 0.9, order=1),
+            pk.emoji("Shine", "✨", -0.25, 1.75, 0.45, order=2),
+            treasure(6, "Pearl", "🦪", 0.2, 1.8, 0.5),
         ]),
         # the crying boy trades his key for the candy
         pk.emoji("Boy@DROPTRIGGER", "😭", 1.5, -2.6, 1.1, order=2, collider={"box": [1.0, 1.0]}),

@@ -9,7 +9,7 @@ DRAG = {"box": [0.85, 0.85]}
 def build():
     pic = pk.node("Picture", children=[
         pk.sky(top="#4fc3f7", bottom="#fff3c4"),
-        pk.shape("Wall", "rect", 0, -3.3, 6.0, 3.0, "#ffe0b2", order=-18, bottom="#ffcc80"),
+        pk.shape("Wall", "rect", 0, -3.3, 6.0, 3.0, "#ffe0b2", order=-7, bottom="#ffcc80"),
         pk.emoji("Sun@DropWinPos", "☀️", 0.4, 1.9, 1.7, order=-2, collider={"circle": 0.65}),
         pk.emoji("Moon@DRAG_DragMeToWin", "🌙", -2.1, 2.6, 0.6, order=2, collider={"box": [0.6, 0.6]}),
         pk.emoji("Crib", "🛏️", 0, -2.9, 2.4, order=-1),

@@ -16,7 +16,7 @@ BONES = [
     # fence across the middle
     (-2.6, 0.5), (-1.1, 0.5), (-0.6, 0.5), (-0.1, 0.5), (1.4, 0.5), (1.9, 0.5), (2.4, 0.5),
     # strays
-    (0.2, -3.0), (-0.7, -0.7), (1.3, -0.6), (-1.8, 2.2), (0.6, 2.0),
+    (0.2, -2.8), (-0.7, -0.7), (1.3, -0.6), (-1.8, 2.2), (0.6, 2.0),
     # the part of the yard behind the right edge
     (3.6, 1.2), (5.0, 1.0), (4.8, -1.2), (3.4, -2.8), (3.5, 3.0),
 ]
@@ -30,8 +30,8 @@ def bones():
 def build():
     # The world is 3 units wider than the screen on the right (x up to 5.8).
     world = pk.node("World", children=[
-        pk.shape("Grass", "rect", 1.5, 0, 9.2, 10.4, "#b9e97a", order=-20, bottom="#6fbf4a"),
-        pk.shape("Path", "roundRect", 4.3, 2.0, 2.0, 1.6, "#e8d3a4", order=-18, corner=0.4),
+        pk.shape("Grass", "rect", 1.5, 0, 9.2, 10.4, "#b9e97a", order=-9, bottom="#6fbf4a"),
+        pk.shape("Path", "roundRect", 4.3, 2.0, 2.0, 1.6, "#e8d3a4", order=-7, corner=0.4),
         *bones(),
         pk.emoji("Sign", "➡️", 2.45, -3.6, 0.5, order=0),
         pk.emoji("Sign2", "➡️", 2.45, 2.0, 0.5, order=0),
@@ -39,7 +39,7 @@ def build():
         pk.emoji("Home", "🏠", 4.3, 2.0, 1.3, order=0, collider={"circle": 0.45, "trigger": True}),
         pk.emoji("Tree", "🌳", 5.2, -2.5, 1.6, order=-1),
     ])
-    mat = pk.shape("Mat", "circle", -2.0, -3.5, 0.9, 0.5, "#ff9f1c", order=-10)
+    mat = pk.shape("Mat", "circle", -2.0, -3.5, 0.9, 0.5, "#ff9f1c", order=-6)
     puppy = pk.emoji("Puppy@DRAG", "🐶", -2.0, -3.4, 0.7, order=5, collider={"circle": 0.28},
                      body={"type": "kinematic"},
                      controllers=[{"class": "LevelCollider_7", "fields": {

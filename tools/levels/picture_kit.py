@@ -44,10 +44,10 @@ def shape(name, kind, x, y, w, h, fill, order=None, bottom=None, outline=None, w
 
 def sky(top=scenekit.SKY_TOP, bottom=scenekit.SKY_BOTTOM, ground=None, ground_top=-2.2):
     """The backdrop: a sky gradient over the whole area and, optionally, a ground band."""
-    kids = [shape("Sky", "rect", 0, 0, W + 0.4, H + 0.4, top, order=-20, bottom=bottom)]
+    kids = [shape("Sky", "rect", 0, 0, W + 0.4, H + 0.4, top, order=-9, bottom=bottom)]
     if ground:
         gh = ground_top + H / 2 + 0.2
-        kids.append(shape("Ground", "rect", 0, ground_top - gh / 2, W + 0.4, gh, ground[0], order=-19,
+        kids.append(shape("Ground", "rect", 0, ground_top - gh / 2, W + 0.4, gh, ground[0], order=-8,
                           bottom=ground[1]))
     return node("Backdrop", children=kids)
 
