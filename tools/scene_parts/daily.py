@@ -23,7 +23,7 @@ def cell(day, reward, x, y, w, h):
            image={"shape": shape(fill=CELL, outline=CELL_EDGE, width=6, corner=0.14)},
            button={"interactable": False, "onClick": [bind("DailyScr", "GetDailyBonus", "Daily", reward)]})
     size = 76 if reward == 1 else 62
-    bulbs = [emoji("Bulb%d" % i, "💡", (i - (reward - 1) / 2) * (size - 6), 25, size) for i in range(reward)]
+    bulbs = [emoji("Idea%d" % i, "💡", (i - (reward - 1) / 2) * (size - 6), 25, size) for i in range(reward)]
     patch = children(ui("Reward", 0, -20, w - 24, 170, sortOrder=SCREEN_ORDER + 2,
                         image={"shape": shape(fill=CELL, corner=0.1), "raycastTarget": False}),
                      *bulbs,
