@@ -56,6 +56,7 @@ AppConfig GameConfig() {
     AppConfig c;
     c.registerTypes = RegisterGameTypes;
     c.firstScene = "PlayOk";
+    c.waitForScene = "PlayOk";  // scripts and `start N` are written for the main scene
     c.resetStatics = ResetGameStatics;
     c.startLevel = StartLevel;
     c.readState = ReadState;

@@ -25,6 +25,7 @@
 #include "platform/classdb.h"
 #include "progression/daily.h"
 #include "progression/dong_thuyen.h"
+#include "screens/back_key.h"
 #include "screens/home_screen.h"
 #include "screens/level_btn.h"
 #include "screens/select_level.h"
@@ -62,6 +63,9 @@ void RegisterGameTypes() {
     RegisterController<SelectLevel>("SelectLevel");
     RegisterController<RankIcon>("RankIcon");
     RegisterController<UiHide>("UiHide");
+    RegisterController<BackKeyHandle>("BackKeyHandle");
+    RegisterController<QuitPopup>("QuitPopup");
+    RegisterController<Utils>("Utils");
 
     // side progression
     RegisterController<Daily>("Daily");

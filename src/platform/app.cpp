@@ -33,11 +33,11 @@ double MsSince(SteadyClock::time_point t) {
 constexpr const char* kUsage =
     "usage: aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]\n"
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
-    "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps]\n";
+    "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n";
 
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
-         fps = false;
+         fps = false, adPanel = false;
     std::string script, dataDir, date, screenshots, content, scene;
     uint32_t seed = 1;
     AdsFill ads = AdsFill::Fill;
@@ -70,6 +70,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.benchStartup = true;
         } else if (a == "--fps") {
             o.fps = true;
+        } else if (a == "--ad-panel") {
+            o.adPanel = true;
         } else if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
             return -1;
@@ -332,13 +334,32 @@ int BenchStartup(Session& s, const Options& o) {
     return 0;
 }
 
+// The game's first scene may only lead to the one scripts are written for (a splash that
+// loads the main scene): step until that one is active, as a player waits for it. A scene
+// chosen on the command line or in the script's header is used as it is.
+bool WaitForScene(Session& s, const Options& o, const AppConfig& cfg, const std::function<void()>& step,
+                  std::string& error) {
+    if (cfg.waitForScene.empty() || !o.scene.empty()) return true;
+    constexpr int kLimit = 60 * 30;
+    for (int i = 0; i < kLimit && s.engine().sceneName() != cfg.waitForScene; ++i) {
+        if (s.engine().services().quitRequested()) break;
+        if (step)
+            step();
+        else
+            s.engine().Step();
+    }
+    if (s.engine().sceneName() == cfg.waitForScene) return true;
+    error = "the scene " + cfg.waitForScene + " did not become active within 30 s (still on " +
+            s.engine().sceneName() + ")";
+    return false;
+}
+
 int RunScript(Session& s, const Options& o, const std::string& text, const AppConfig& cfg) {
     PlayHooks hooks;
     hooks.startLevel = cfg.startLevel;
     hooks.readState = cfg.readState;
     hooks.soundClipForField = cfg.soundClipForField;
     hooks.screenshotDir = o.screenshots;
-    hooks.restart = [&s](std::string& err) { return s.Restart(err); };
     auto pacer = std::make_shared<Pacer>();
     if (!o.headless || o.realtime) {
         bool window = !o.headless;
@@ -352,6 +373,14 @@ int RunScript(Session& s, const Options& o, const std::string& text, const AppCo
             if (window) s.renderer().Draw(e);
             pacer->Wait();
         };
+    }
+    hooks.restart = [&s, &o, &cfg, step = hooks.stepFrame](std::string& err) {
+        return s.Restart(err) && WaitForScene(s, o, cfg, step, err);
+    };
+    std::string waitError;
+    if (!WaitForScene(s, o, cfg, hooks.stepFrame, waitError)) {
+        std::fprintf(stderr, "%s: %s\n", o.script.c_str(), waitError.c_str());
+        return 2;
     }
     PlayScript script(hooks);
     auto start = SteadyClock::now();
@@ -420,6 +449,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     eo.seed = o.seed;
     eo.date = o.date;
     eo.ads = o.ads;
+    eo.showFps = o.fps;
+    eo.showAdPanel = o.adPanel;
     if (o.fresh) {
         if (!MakeTempDir(fresh)) {
             std::fprintf(stderr, "aha: cannot make a temporary folder for --fresh\n");

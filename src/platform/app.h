@@ -1,7 +1,7 @@
 // The game's command line: a window or headless, play scripts, the content check, benches.
 //   aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]
 //       [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]
-//       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps]
+//       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]
 #pragma once
 #include <functional>
 #include <optional>
@@ -14,6 +14,9 @@ class Engine;
 struct AppConfig {
     std::function<void()> registerTypes;  // the game's class registration list
     std::string firstScene;               // the scene the game starts from
+    // Play scripts start once this scene is active (also after a `restart`): a first scene
+    // that only leads to it, such as a splash, runs its frames first. "" : no wait.
+    std::string waitForScene;
 
     // ---- hooks the game fills in; every one is optional ----
     // Puts every game-wide static back to its launch value (the play-script `restart`).

@@ -61,6 +61,9 @@ struct EngineOptions {
     std::string date;        // "YYYY-MM-DD": the local date at start
     AdsFill ads = AdsFill::Fill;
     bool echoLog = true;
+    // Development aids switched on from the command line (--fps, --ad-panel).
+    bool showFps = false;
+    bool showAdPanel = false;
 };
 
 // Progress of an asynchronous scene load.
