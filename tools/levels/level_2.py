@@ -25,8 +25,8 @@ def build():
         obj("FrameDuck", 1.45, 1.5, "🦆", 0.6),
         # the cot: its mattress is where the baby has to go
         obj("Bed@DropWinPos", 0.9, -1.4, "🛏️", 2.6, collider=box(2.4, 1.4)),
-        obj("SleepingBaby", 0.75, -1.05, "😴", 0.8, active=False),
-        obj("Zzz", 1.45, -0.35, "💤", 0.7, active=False),
+        obj("SleepingBaby", 0.3, -1.78, "😴", 0.62, active=False),
+        obj("Zzz", 0.95, -1.05, "💤", 0.55, active=False),
         obj("Toybox", -1.9, -2.2, pic=shape("roundRect", fill="#ff9f1c", bottom="#e07b00", outline="#b35f00",
                                             width=5, corner=0.15), size=[1.3, 0.9]),
         obj("Blocks", -1.9, -1.5, "🧩", 0.6),

@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
-"""Level 8: a starry night. Ten stars in all: six plain ones in the sky, one behind the
-cloud, a shooting star, the star on top of the tree and the one on the boy's shirt. The
+"""Level 8: a starry night. Ten stars in all: six plain ones in the sky, one peeking over
+the cloud, a shooting star, the star on top of the tree and the one on the boy's shirt. The
 counter below counts with plus and minus; OK gives the answer."""
 from worldkit import *  # noqa: F401,F403
 
 
 def build():
     sky = [(-2.1, 2.5, 0.45), (-0.9, 2.8, 0.35), (0.4, 2.4, 0.5), (2.2, 2.7, 0.35), (-1.6, 1.3, 0.4),
-           (0.9, 1.1, 0.3)]
+           (2.35, 0.75, 0.3)]
     kids = [
-        obj("Sky", 0, 0.5, pic=shape("rect", fill="#1d2b64", bottom="#4a5fa8"), size=[5.8, 10]),
+        obj("Sky", 0, 0, pic=shape("rect", fill="#1d2b64", bottom="#4a5fa8"), size=[5.8, 10.2]),
         obj("Moon", 1.6, 1.75, "🌕", 1.0),
-        obj("HiddenStar", -0.3, 1.75, "⭐", 0.4),
+        # only its top peeks out over the cloud
+        obj("HiddenStar", 0.05, 1.72, "⭐", 0.4),
         obj("Cloud", -0.45, 1.55, "☁️", 1.2),
-        obj("ShootingStar", -2.0, 0.3, "🌠", 0.7),
-        obj("Hill", 0, -2.6, pic=shape("ellipse", fill="#2e6b3f", bottom="#1f4f2c"), size=[7.5, 3.0]),
+        obj("ShootingStarTrail", 0.78, 0.8, pic=shape("polygon", fill="#ffffff88",
+                                                       points=[[-0.5, -0.5], [0.5, 0.5], [0.5, 0.1]]),
+            size=[1.0, 0.55]),
+        obj("ShootingStar", 0.25, 0.52, "⭐", 0.3, rot=20),
+        obj("Hill", 0, -2.9, pic=shape("ellipse", fill="#2e6b3f", bottom="#1f4f2c"), size=[7.5, 3.8]),
         # the tree is drawn, so that no star hides in a tree picture
         obj("Trunk", -1.6, -1.55, pic=shape("rect", fill="#6b421d"), size=[0.25, 0.5]),
         obj("TreeLow", -1.6, -1.05, pic=shape("polygon", fill="#2ec4b6", bottom="#1a9e92",
