@@ -9,17 +9,17 @@ def build():
     p["controllers"] = [ctl("RatePopup")]
     # The shade keeps taps off the win screen underneath until the player answers.
     shade = ui("Shade", 0, 0, 1300, 2400, image={"shape": shape("rect", fill="#00000088")})
-    stars = children(ui("Stars", 0, 190, 600, 110),
+    stars = children(ui("Stars", 0, 175, 600, 110),
                      *[emoji("Star_%d" % i, "⭐", -220 + i * 110, 0, 100) for i in range(5)])
-    card = children(panel("Card", 0, 0, 840, 800),
-                    emoji("Face", "😍", 0, 330, 170),
+    card = children(panel("Card", 0, 0, 840, 860),
+                    emoji("Face", "😍", 0, 315, 150),
                     stars,
-                    label("Title", "Enjoying Aha?", 0, 60, 760, 110, size=76, color=ORANGE, outline=WHITE),
-                    label("Text", "A few stars in the store help us make more tricky puzzles.", 0, -65, 720, 140,
+                    label("Title", "Enjoying Aha?", 0, 55, 760, 110, size=76, color=ORANGE, outline=WHITE),
+                    label("Text", "A few stars in the store help us make more tricky puzzles.", 0, -70, 720, 140,
                           size=44, wrap=700, bold=False, color=INK),
-                    button("RateBtn", 0, -210, 520, 130, text="Rate now", icon="⭐", fill=YELLOW, edge=ORANGE,
+                    button("RateBtn", 0, -225, 520, 130, text="Rate now", icon="⭐", fill=YELLOW, edge=ORANGE,
                            text_color=INK, size=56, on=[bind("RatePopup", "OnRateButtonClick", "RatePopup")]),
-                    button("NoBtn", 0, -340, 360, 90, text="Not now", fill=GREY, edge="#8f99a6", size=44,
+                    button("NoBtn", 0, -350, 360, 90, text="Not now", fill=WHITE, edge=GREY, text_color="#6f7b88", size=44,
                            on=[bind("RatePopup", "OnNoButtonClick", "RatePopup")]))
     # The card pops in each time the popup opens.
     card["animation"] = {"clip": clip(0.35, [track("", "scale", [[0, 0.6], [0.2, 1.08], [0.35, 1]])]),
