@@ -3,6 +3,7 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
+#include "progression/daily.h"
 #include "register_game_types.h"
 #include "screens/home_screen.h"
 #include "screens/level_btn.h"
@@ -14,6 +15,15 @@ namespace {
 bool StartLevel(Engine& engine, int n) {
     Node* screen = engine.FindContains("SelectLevelScr", true);
     if (!screen) return false;
+    // A waiting daily bonus opens itself a second after the main scene starts; a player closes
+    // it before going to the grid, and so does this.
+    if (auto* daily = engine.FindController<Daily>(true)) {
+        while (daily->canGetDaily && engine.unscaledTime() - engine.sceneStartTime() < 1.1) engine.Step();
+        if (Node* d = daily->node(); d->activeInHierarchy() && d->anchoredPosition() == Vec2{0, 0}) {
+            daily->Back();
+            engine.StepFrames(30);
+        }
+    }
     // Bring the grid up from the home screen first, as a player would.
     if (screen->anchoredPosition().x != 0 || !screen->activeInHierarchy()) {
         if (auto* home = engine.FindController<HomeScreen>()) home->PlayBtn();
@@ -55,7 +65,7 @@ std::string ClipForField(const std::string& field) {
 AppConfig GameConfig() {
     AppConfig c;
     c.registerTypes = RegisterGameTypes;
-    c.firstScene = "PlayOk";
+    c.firstScene = "Splash";
     c.waitForScene = "PlayOk";  // scripts and `start N` are written for the main scene
     c.resetStatics = ResetGameStatics;
     c.startLevel = StartLevel;
