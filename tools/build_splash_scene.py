@@ -18,26 +18,28 @@ OUT = os.path.join(HERE, "..", "content", "scenes", "splash.json")
 
 FULL_HEIGHT = 14.5     # the controller's full bar height, in sprite units
 TROUGH_W, TROUGH_H = 4.6, 0.46
-INSET = 0.08           # the fill stays this far inside the trough's ends
+INSET = 0.1           # the fill stays this far inside the trough's ends
 BAR_Y = -2.4
 
 
 def loading_bar():
-    reach = TROUGH_W - 2 * INSET             # how far the fill runs at 100 %
-    along = 2 * reach / FULL_HEIGHT          # half of the centred sprite shows
-    across = (TROUGH_H - 2 * INSET) / 2      # the sprite is 2 units wide
+    clip_w, clip_h = TROUGH_W - 2 * INSET, TROUGH_H - 2 * INSET
+    along = 2 * clip_w / FULL_HEIGHT         # half of the centred sprite shows
+    across = clip_h / 2                      # the sprite is 2 units wide
     trough = {"name": "BarTrough", "pos": [0, BAR_Y], "sortOrder": 10,
               "sprite": {"shape": shape(fill="#1f4e79", outline=WHITE, width=6, corner=0.5),
                          "size": [TROUGH_W, TROUGH_H], "color": "#ffffffd9"}}
-    bar = {"name": "LoadingBar", "pos": [-TROUGH_W / 2 + INSET, 0], "rot": -90, "scale": [across, along],
+    # Only the bar's part inside this invisible rectangle is drawn.
+    window = {"name": "Fill", "sprite": {"shape": shape("rect"), "size": [clip_w, clip_h], "color": "#ffffff00"}}
+    bar = {"name": "LoadingBar", "pos": [-clip_w / 2, 0], "rot": -90, "scale": [across, along],
            "sprite": {"shape": shape(fill=YELLOW, bottom=ORANGE, corner=0.5), "size": [2, 0],
                       "mask": "visibleInside"}}
-    return children(trough, bar)
+    return children(trough, children(window, bar))
 
 
 def splash():
-    root = {"name": "Splash", "controllers": [ctl("SplashScreen", loadingBar="BarTrough/LoadingBar")]}
-    glow = ui("Glow", 0, 360, 620, 620, image={"shape": shape("circle", fill="#fff6c4"), "color": "#ffffff99",
+    root = {"name": "Splash", "controllers": [ctl("SplashScreen", loadingBar="BarTrough/Fill/LoadingBar")]}
+    glow = ui("Glow", 0, 360, 620, 620, image={"shape": shape("circle", fill=WHITE), "color": "#ffffff55",
                                                "raycastTarget": False})
     return children(root,
                     ui("Background", 0, 0, 1080, 1920, sortOrder=-10,
