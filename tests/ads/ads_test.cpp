@@ -266,7 +266,11 @@ TEST_F(AdsService, TheFacadeWithoutAServiceSaysSoOnceAndShowsNothing) {
 class GameAds : public test::EngineTest {
   protected:
     void BootGame(AdsFill fill = AdsFill::Fill, bool testMode = false) {
+        // Today's daily gift already taken: its screen stays away and takes no taps.
         test::BootOptions o;
+        o.date = "2026-03-09";
+        Boot(o);
+        Play("pref today \"03/09\"");
         o.scene = "PlayOk";
         o.ads = fill;
         Boot(o);
