@@ -128,6 +128,7 @@ Color FrameImage::At(int x, int y) const {
 struct Tex {
     SDL_Texture* t = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // every pixel opaque: drawn without blending when untinted
 };
 
 struct Renderer::Impl {
@@ -225,13 +226,14 @@ struct Renderer::Impl {
         SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return {t, p.w, p.h};
+        bool opaque = std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
+        return {t, p.w, p.h, opaque};
     }
 
     Tex UploadSurface(SDL_Surface* s) {
         if (!s) return {};
         SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-        Tex out{t, s->w, s->h};
+        Tex out{t, s->w, s->h, false};
         SDL_FreeSurface(s);
         if (!t) return {};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -322,9 +324,8 @@ struct Renderer::Impl {
         return {};
     }
 
-    // The picture drawn about w x h drawable pixels.
-    Tex PictureTex(const Picture& p, float w, float h) {
-        int qw = Quantise(w), qh = Quantise(h);
+    // Fills the scratch key with the picture and its size step; false for no picture.
+    bool PictureKey(const Picture& p, int qw, int qh) {
         key.clear();
         key.push_back('P');
         AppendPod(key, qw);
@@ -350,9 +351,35 @@ struct Renderer::Impl {
                 break;
             }
             case Picture::Kind::None:
-                return {};
+                return false;
         }
-        return Cached([&] { return Upload(Raster(p, qw, qh)); });
+        return true;
+    }
+
+    // The picture drawn about w x h drawable pixels. The cache holds one texture per 8 px
+    // step; it is made at the size first asked for, so a picture that stands still is copied
+    // pixel for pixel, and one that is tweened within the step is scaled a little.
+    Tex PictureTex(const Picture& p, float w, float h) {
+        int qw = Quantise(w), qh = Quantise(h);
+        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, qw);
+        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, qh);
+        if (!PictureKey(p, qw, qh)) return {};
+        return Cached([&] { return Upload(Raster(p, rw, rh)); });
+    }
+
+    // The picture already turned (and mirrored), for a sprite that holds its angle: the
+    // software renderer turns a texture on every copy, several times the cost of a plain one.
+    Tex TurnedTex(const Picture& p, float w, float h, double angle, int flip) {
+        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
+        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
+        if (!PictureKey(p, rw, rh)) return {};
+        key.push_back('R');
+        AppendPod(key, static_cast<int>(std::lround(angle * 20)));  // a twentieth of a degree
+        AppendPod(key, flip);
+        return Cached([&] {
+            return Upload(Rotate(Raster(p, rw, rh), static_cast<float>(angle), flip & SDL_FLIP_HORIZONTAL,
+                                 flip & SDL_FLIP_VERTICAL));
+        });
     }
 
     // Text in white, tinted when drawn. outline > 0: the outline alone, that much wider.
@@ -468,6 +495,33 @@ struct Renderer::Impl {
         return true;
     }
 
+    // Whether a turned sprite stands as it stood in the last frame (or is new): same angle,
+    // same size. Then its turned picture is worth keeping; one that keeps turning or
+    // growing is turned at each copy instead.
+    struct Turn {
+        double angle;
+        float w, h;
+        uint64_t seen;
+    };
+    std::unordered_map<const Node*, Turn> turns;
+    uint64_t frames = 0;
+
+    bool HoldsStill(const Node* n, double angle, float w, float h) {
+        auto [it, fresh] = turns.try_emplace(n, Turn{angle, w, h, frames});
+        const Turn& t = it->second;
+        bool holds =
+            fresh || t.seen + 1 < frames ||
+            (std::fabs(t.angle - angle) < 0.05 && std::fabs(t.w - w) < 0.5f && std::fabs(t.h - h) < 0.5f);
+        it->second = {angle, w, h, frames};
+        return holds;
+    }
+
+    void ForgetOldTurns() {
+        if (frames % 120 != 0) return;
+        for (auto it = turns.begin(); it != turns.end();)
+            it = it->second.seen + 1 < frames ? turns.erase(it) : std::next(it);
+    }
+
     void DrawSprite(Node* n) {
         const SpriteView& s = *n->sprite;
         if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
@@ -481,8 +535,21 @@ struct Renderer::Impl {
         double angle = -n->rotation();
         int flip = Flips(s.flipX != (sx < 0), s.flipY != (sy < 0));
 
+        angle = std::fmod(angle, 360.0);
+        if (angle < 0) angle += 360;
+        if (angle < 0.01 || angle > 359.99) angle = 0;
+        auto texture = [&] {
+            if (angle == 0 || !HoldsStill(n, angle, w, h)) return PictureTex(s.picture, w, h);
+            Tex t = TurnedTex(s.picture, w, h, angle, flip);
+            dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
+            angle = 0;
+            flip = 0;
+            return t;
+        };
+
         if (s.mask == SpriteView::Mask::None) {
-            Blit(PictureTex(s.picture, w, h), dst, angle, nullptr, flip, s.color);
+            Tex t = texture();
+            Blit(t, dst, angle, nullptr, flip, s.color);
             return;
         }
         SDL_Rect hole{};
@@ -491,13 +558,13 @@ struct Renderer::Impl {
             if (!has) return;  // nothing to be seen through
             SDL_Rect r = Intersect(hole, clip);
             if (r.w <= 0 || r.h <= 0) return;
-            Tex t = PictureTex(s.picture, w, h);
+            Tex t = texture();
             SetClip(r);
             Blit(t, dst, angle, nullptr, flip, s.color);
             SetClip(clip);
             return;
         }
-        Tex t = PictureTex(s.picture, w, h);
+        Tex t = texture();
         if (!has || hole.w <= 0 || hole.h <= 0) {
             Blit(t, dst, angle, nullptr, flip, s.color);
             return;
@@ -678,15 +745,34 @@ struct Renderer::Impl {
         cam = e.camera().position;
         stats.drawn = 0;
         stats.rasterised = 0;
+        ++frames;
+        ForgetOldTurns();
 
         SDL_RenderSetClipRect(sdl, nullptr);
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
         clip = {area.x, area.y, area.w, area.h};
-        SetClip(clip);
-        SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
-        SDL_RenderFillRect(sdl, &clip);
+        if (target) {
+            // SDL clears with streaming stores that skip the cache, which costs a fifth of a
+            // frame here; a plain fill leaves the target in cache for the pictures that follow.
+            SDL_RenderFlush(sdl);
+            Uint32 bg = SDL_MapRGBA(target->format, Byte(kBackground.r), Byte(kBackground.g),
+                                    Byte(kBackground.b), 255);
+            for (int y = 0; y < target->h; ++y)
+                std::fill_n(
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch),
+                    target->w, bg);
+            SetClip(clip);
+        } else if (area.x == 0 && area.y == 0 && area.w == drawW && area.h == drawH) {
+            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+            SDL_RenderClear(sdl);
+            SetClip(clip);
+        } else {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);  // the bars
+            SDL_RenderClear(sdl);
+            SetClip(clip);
+            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+            SDL_RenderFillRect(sdl, &clip);
+        }
 
         for (const DrawEntry& d : DrawOrder(e)) {
             Node* n = d.node;

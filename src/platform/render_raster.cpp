@@ -269,4 +269,45 @@ Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h) 
     return out;
 }
 
+Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY) {
+    Pixels out;
+    if (src.w <= 0 || src.h <= 0) return out;
+    float a = degreesClockwise * 3.14159265358979f / 180.0f, c = std::cos(a), s = std::sin(a);
+    float sw = float(src.w), sh = float(src.h);
+    out.w = static_cast<int>(std::ceil(std::fabs(sw * c) + std::fabs(sh * s) - 1e-3f));
+    out.h = static_cast<int>(std::ceil(std::fabs(sw * s) + std::fabs(sh * c) - 1e-3f));
+    // Keep the parity of the source so that the centre stays on the same half pixel.
+    out.w += (out.w - src.w) & 1;
+    out.h += (out.h - src.h) & 1;
+    out.argb.assign(static_cast<size_t>(out.w) * out.h, 0);
+    std::vector<Premul> pm(src.argb.size());
+    for (size_t i = 0; i < pm.size(); ++i) pm[i] = Unpack(src.argb[i]);
+    auto texel = [&](int x, int y) -> Premul {
+        if (x < 0 || y < 0 || x >= src.w || y >= src.h) return {};
+        return pm[static_cast<size_t>(y) * src.w + x];
+    };
+    float ocx = float(out.w) / 2, ocy = float(out.h) / 2, scx = sw / 2, scy = sh / 2;
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) {
+            // Screen y points down, so clockwise on screen is the usual rotation matrix.
+            float dx = float(x) + 0.5f - ocx, dy = float(y) + 0.5f - ocy;
+            float u = c * dx + s * dy + scx, v = -s * dx + c * dy + scy;
+            if (flipX) u = sw - u;
+            if (flipY) v = sh - v;
+            u -= 0.5f;
+            v -= 0.5f;
+            int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            float fx = u - float(x0), fy = v - float(y0);
+            Premul p00 = texel(x0, y0), p10 = texel(x0 + 1, y0), p01 = texel(x0, y0 + 1),
+                   p11 = texel(x0 + 1, y0 + 1);
+            auto mix = [&](float Premul::*ch) {
+                return (p00.*ch * (1 - fx) + p10.*ch * fx) * (1 - fy) +
+                       (p01.*ch * (1 - fx) + p11.*ch * fx) * fy;
+            };
+            out.argb[static_cast<size_t>(y) * out.w + x] =
+                Pack(mix(&Premul::r), mix(&Premul::g), mix(&Premul::b), mix(&Premul::a));
+        }
+    return out;
+}
+
 }  // namespace aha

@@ -33,4 +33,8 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
 // src scaled to fit inside w x h with its proportions kept, centred, the rest transparent.
 Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h);
 
+// src mirrored as asked, then turned clockwise (as seen on screen) about its centre, into
+// the smallest box that holds it; bilinear, in premultiplied alpha.
+Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY);
+
 }  // namespace aha

@@ -275,11 +275,16 @@ TEST_F(RenderTest, SpritesTurnAndMirror) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         n->sprite->flipX = c.flipX;
-        n->localRotation = c.rotation;
         n->localScale = {c.scaleX, 1, 1};
-        FrameImage f = Frame();
-        EXPECT_TRUE(Near(At(f, c.filled), kRed)) << Show(At(f, c.filled));
-        EXPECT_TRUE(Near(At(f, c.empty), Color::White())) << Show(At(f, c.empty));
+        // Arriving at the angle (turned as it is copied), then holding it (turned once, kept).
+        for (float from : {c.rotation - 30, c.rotation}) {
+            n->localRotation = from;
+            renderer.Draw(*engine);
+            n->localRotation = c.rotation;
+            FrameImage f = Frame();
+            EXPECT_TRUE(Near(At(f, c.filled), kRed)) << from << " " << Show(At(f, c.filled));
+            EXPECT_TRUE(Near(At(f, c.empty), Color::White())) << from << " " << Show(At(f, c.empty));
+        }
     }
 }
 
@@ -345,6 +350,7 @@ TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
     star.kind = Picture::Kind::Emoji;
     star.emoji = "⭐";
     Node* s = Sprite("Star", {0, 2}, {1, 1}, star);
+    s->localRotation = 20;
     Box("Box", {0, -2}, {1, 1}, kBlue);
     Node* label = Label("Level 1", {0, 0}, {600, 120}, TextView::Align::Center);
     label->text->outlineColor = Color::White();
@@ -357,11 +363,23 @@ TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
     EXPECT_EQ(renderer.stats().rasterised, 0);
     EXPECT_GE(renderer.stats().cacheHits - hits, 4);
 
-    // Tints, fades and a small scale step reuse what is there.
+    // Tints, fades and scale steps within 8 px reuse what is there.
     s->sprite->color = {1, 0.5f, 0.5f, 0.5f};
     label->text->color = kRed;
-    s->localScale = {0.95f, 0.95f, 1};  // 96 px to 91: the same 8 px step
     label->localScale = {1.2f, 1.2f, 1};
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().rasterised, 0);
+    // The tilted star starts to pulse, a pixel a frame from 96 px down: it is copied turned
+    // from its upright picture, made once, for the whole pulse.
+    for (int frame = 0; frame < 4; ++frame) {
+        s->localScale = {0.99f - 0.01f * static_cast<float>(frame), 0.99f - 0.01f * static_cast<float>(frame),
+                         1};
+        renderer.Draw(*engine);
+        EXPECT_EQ(renderer.stats().rasterised, frame == 0 ? 1 : 0) << frame;
+    }
+
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().rasterised, 1) << "held still again: turned once at its new size";
     renderer.Draw(*engine);
     EXPECT_EQ(renderer.stats().rasterised, 0);
 

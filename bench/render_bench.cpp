@@ -1,0 +1,165 @@
+// Drawing costs with the software renderer at 540 x 960, the slowest path a player meets:
+// a level-sized frame in steady state (everything cached), the same frame with every
+// picture moving and turning, and the first frame of a level, which rasterises it all.
+//   aha_bench --benchmark_filter=Render
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace aha {
+namespace {
+
+EngineOptions BenchOptions() {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = "/tmp/aha-bench-render";
+    o.echoLog = false;
+    return o;
+}
+
+// A level: a full-screen background, 100 pictures (emoji and shapes of every kind, some
+// turned, some in draw-order groups) and 10 labels, two of them outlined.
+void BuildLevel(Engine& e) {
+    static const char* kEmoji[] = {"🐶", "🍎", "🐔", "🌳", "⭐", "🐟", "🥚", "🦊", "🧀", "🐭"};
+    Node* root = e.CreateNode("Level_1");
+    Node* bg = e.CreateNode("Background", root);
+    bg->sprite = std::make_unique<SpriteView>();
+    bg->sprite->picture.kind = Picture::Kind::Shape;
+    bg->sprite->picture.shape.gradient = true;
+    bg->sprite->picture.shape.fill = {0.6f, 0.8f, 1, 1};
+    bg->sprite->picture.shape.fillBottom = {0.9f, 1, 0.8f, 1};
+    bg->sprite->size = {5.625f, 10};
+    for (int i = 0; i < 100; ++i) {
+        Node* n = e.CreateNode("Item" + std::to_string(i) + "@DRAG", root);
+        n->localPosition = {-2.4f + 0.53f * static_cast<float>(i % 10),
+                            -4 + 0.8f * static_cast<float>(i / 10), 0};
+        n->sprite = std::make_unique<SpriteView>();
+        n->sprite->size = {0.5f, 0.5f};
+        if (i % 2 == 0) {
+            n->sprite->picture.kind = Picture::Kind::Emoji;
+            n->sprite->picture.emoji = kEmoji[(i / 2) % 10];
+        } else {
+            Shape& s = n->sprite->picture.shape;
+            n->sprite->picture.kind = Picture::Kind::Shape;
+            s.kind = static_cast<Shape::Kind>((i / 2) % 4);  // rect, round rect, circle, ellipse
+            s.fill = {0.9f, 0.3f, 0.2f, 1};
+            s.outline = Color::Black();
+            s.outlineWidth = 4;
+            s.cornerRadius = 0.2f;
+        }
+        if (i % 7 == 0) n->localRotation = 15;
+        if (i % 10 == 0) n->sortGroup = std::make_unique<SortGroupView>(SortGroupView{i % 3});
+    }
+    for (int i = 0; i < 10; ++i) {
+        Node* n = e.CreateNode("Label" + std::to_string(i), root);
+        n->ui = true;
+        n->rectSize = {900, 100};
+        n->SetAnchoredPosition({0, -800.0f + 170.0f * static_cast<float>(i)});
+        n->text = std::make_unique<TextView>();
+        n->text->text = i == 0 ? "Find the hidden key!" : "Label " + std::to_string(i);
+        n->text->fontSize = 56;
+        if (i < 2) {
+            n->text->outlineColor = Color::White();
+            n->text->outlineWidth = 3;
+        }
+    }
+}
+
+void Report(benchmark::State& state, const Renderer& r, long hits0, long misses0) {
+    long hits = r.stats().cacheHits - hits0, misses = r.stats().cacheMisses - misses0;
+    state.counters["drawn"] = r.stats().drawn;
+    state.counters["hit_rate"] =
+        hits + misses > 0 ? static_cast<double>(hits) / static_cast<double>(hits + misses) : 0;
+    state.counters["rasterised_per_frame"] =
+        benchmark::Counter(static_cast<double>(misses), benchmark::Counter::kAvgIterations);
+    state.counters["textures"] = r.stats().cachedTextures;
+}
+
+void BM_RenderSteadyLevelFrame(benchmark::State& state) {
+    Engine e(BenchOptions());
+    Renderer r;
+    r.Init(true);
+    BuildLevel(e);
+    r.Draw(e);  // the level's first frame fills the cache
+    long hits0 = r.stats().cacheHits, misses0 = r.stats().cacheMisses;
+    for (auto _ : state) r.Draw(e);
+    Report(state, r, hits0, misses0);
+}
+BENCHMARK(BM_RenderSteadyLevelFrame)->Unit(benchmark::kMillisecond);
+
+// Every picture drifts, turns and breathes in scale, as tweens make them: the quantised
+// sizes keep the cache warm.
+void BM_RenderAnimatedLevelFrame(benchmark::State& state) {
+    Engine e(BenchOptions());
+    Renderer r;
+    r.Init(true);
+    BuildLevel(e);
+    r.Draw(e);
+    std::vector<Node*> items;
+    e.WalkAll([&](Node* n) {
+        if (n->sprite && n->name != "Background") items.push_back(n);
+    });
+    long hits0 = r.stats().cacheHits, misses0 = r.stats().cacheMisses;
+    int frame = 0;
+    for (auto _ : state) {
+        float t = static_cast<float>(frame++ % 60) / 60.0f;
+        for (Node* n : items) {
+            n->localRotation = 360 * t;
+            float s = 0.9f + 0.2f * t;
+            n->localScale = {s, s, 1};
+            n->localPosition.x += t > 0.5f ? 0.001f : -0.001f;
+        }
+        r.Draw(e);
+    }
+    Report(state, r, hits0, misses0);
+}
+BENCHMARK(BM_RenderAnimatedLevelFrame)->Unit(benchmark::kMillisecond);
+
+// The first frame of a level: everything rasterised (the fonts and emoji strikes are
+// already open, as they are after the first level).
+void BM_RenderColdLevelFrame(benchmark::State& state) {
+    Engine e(BenchOptions());
+    Renderer r;
+    r.Init(true);
+    BuildLevel(e);
+    r.Draw(e);
+    for (auto _ : state) {
+        r.SetCacheBudget(0);
+        r.SetCacheBudget(Renderer::kDefaultCacheBudget);
+        r.Draw(e);
+    }
+    state.counters["rasterised"] = r.stats().rasterised;
+}
+BENCHMARK(BM_RenderColdLevelFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace aha
+namespace aha {
+namespace {
+
+// The same level a part at a time, to see where a frame goes: 0 the background alone,
+// 1 the 100 pictures upright, 2 the pictures as built (some turned), 3 the labels, 4 none.
+void BM_RenderLevelPart(benchmark::State& state) {
+    static const char* kParts[] = {"background", "pictures upright", "pictures", "labels", "empty frame"};
+    Engine e(BenchOptions());
+    Renderer r;
+    r.Init(true);
+    BuildLevel(e);
+    int part = static_cast<int>(state.range(0));
+    e.WalkAll([&](Node* n) {
+        bool bg = n->name == "Background", item = n->sprite && !bg, label = n->text != nullptr;
+        bool keep = (part == 0 && bg) || ((part == 1 || part == 2) && item) || (part == 3 && label);
+        if ((bg || item || label) && !keep) n->SetActive(false);
+        if (part == 1 && item) n->localRotation = 0;
+    });
+    r.Draw(e);
+    for (auto _ : state) r.Draw(e);
+    state.SetLabel(kParts[part]);
+}
+BENCHMARK(BM_RenderLevelPart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace aha
