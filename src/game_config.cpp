@@ -18,8 +18,9 @@ bool StartLevel(Engine& engine, int n) {
     // A waiting daily bonus opens itself a second after the main scene starts; a player closes
     // it before going to the grid, and so does this.
     if (auto* daily = engine.FindController<Daily>(true)) {
-        while (daily->canGetDaily && engine.unscaledTime() - engine.sceneStartTime() < 1.1) engine.Step();
-        if (Node* d = daily->node(); d->activeInHierarchy() && d->anchoredPosition() == Vec2{0, 0}) {
+        while (daily->canGetDaily && engine.unscaledTime() - engine.sceneStartTime() < 1.5) engine.Step();
+        // Open, or still sliding in from below the screen.
+        if (Node* d = daily->node(); d->activeInHierarchy() && d->anchoredPosition().y > -1500) {
             daily->Back();
             engine.StepFrames(30);
         }

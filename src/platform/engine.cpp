@@ -476,6 +476,7 @@ void Engine::SwitchScene(const std::string& file, const std::string& name) {
     pendingStart_.clear();
     sceneName_ = name;
     ++sceneLoads_;
+    sceneStartTime_ = unscaledTime_;
     Instantiate(*proto, nullptr);
 }
 
@@ -523,6 +524,7 @@ void Engine::StepAsyncLoad() {
     pendingStart_.clear();
     sceneName_ = op->scene;
     ++sceneLoads_;
+    sceneStartTime_ = unscaledTime_;
     Instantiate(*proto, nullptr);
     op->progress = 1;
     op->isDone = true;

@@ -114,6 +114,7 @@ public:
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     int sceneLoads() const { return sceneLoads_; }
+    double sceneStartTime() const { return sceneStartTime_; }  // unscaled time of the last switch
 
     // ---- frames and time ----
     void Step();  // one frame of 1/60 s
@@ -188,6 +189,7 @@ private:
     std::string pendingScene_, pendingSceneName_;
     std::string sceneName_;
     int sceneLoads_ = 0;
+    double sceneStartTime_ = 0;
     struct AsyncState;
     std::unique_ptr<AsyncState> async_;
     uint64_t frame_ = 0;
