@@ -26,6 +26,7 @@
 #include "progression/daily.h"
 #include "progression/dong_thuyen.h"
 #include "screens/back_key.h"
+#include "screens/dev_aids.h"
 #include "screens/home_screen.h"
 #include "screens/level_btn.h"
 #include "screens/select_level.h"
@@ -66,6 +67,9 @@ void RegisterGameTypes() {
     RegisterController<BackKeyHandle>("BackKeyHandle");
     RegisterController<QuitPopup>("QuitPopup");
     RegisterController<Utils>("Utils");
+    RegisterController<DevToggle>("DevToggle");
+    RegisterController<FpsDisplay, DevToggle>("FpsDisplay");
+    RegisterController<AdTestPanel, DevToggle>("AdTestPanel");
 
     // side progression
     RegisterController<Daily>("Daily");

@@ -26,8 +26,11 @@ OUT = os.path.join(HERE, "..", "content", "scenes", "play_ok.json")
 OFF_RIGHT = (1200, 0)
 OFF_LEFT = (-1200, 0)
 OFF_DOWN = (0, -2100)
-BAR_IN, BAR_OUT = (0, 880), (0, 1120)
-IDEA_IN, IDEA_OUT = (0, 600), (0, 1350)
+# The top bar sits BAR_SHIFT px left of centre: the idea counter is placed at x 563 in the menus
+# and 350 in play by the top bar's controller, and both must land on screen.
+BAR_SHIFT = -110
+BAR_IN, BAR_OUT = (BAR_SHIFT, 880), (BAR_SHIFT, 1120)
+IDEA_IN, IDEA_OUT = (0, 715), (0, 1350)
 GRID_Y = -40
 QUESTION_IN, QUESTION_OUT = (0, 690), (1300, 690)
 
@@ -89,7 +92,8 @@ def home():
     children(h,
              emoji("Bulb", "💡", 0, 330, 300),
              label("Title", "Aha!", 0, 110, 900, 220, size=190, color=WHITE, outline=INK),
-             label("Tagline", "40 tricky puzzles. Think outside the box!", 0, -20, 960, 90, size=44, color=INK),
+             label("Tagline", "40 tricky puzzles. Think outside the box!", 0, -20, 960, 90, size=40, color=INK,
+                   bold=False),
              button("PlayBtn", 0, -230, 520, 170, text="PLAY", icon="▶️", size=84,
                     on=[bind("HomeScr", "PlayBtn")]),
              button("SettingsBtn", -330, -520, 170, 170, icon="⚙️", fill=PURPLE, edge="#6b5bd6",
@@ -106,16 +110,16 @@ def home():
 
 
 def idea_panel():
-    p = ui("IdeaPanel", *IDEA_IN, 1000, 300, sortOrder=210)
+    # Always on the home screen; the home's idea button brings it back in over the dimmer, whose
+    # tap lifts the dimmer again.
+    p = ui("IdeaPanel", *IDEA_IN, 1000, 260, sortOrder=210)
     p["controllers"] = [ctl("IdeaScr")]
-    card = children(panel("Card", 0, 0, 960, 260),
-                    emoji("Bulb", "💡", -370, 20, 150),
-                    label("Count", "2", -370, -80, 160, 70, size=54),
-                    label("Info", "Ideas buy hints (1) and skips (2).", 80, 55, 700, 80, size=40, bold=False),
-                    button("MoreBtn", 80, -50, 520, 110, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
-                           size=46, on=[bind("Ads", "CallVideoAd", "AdHelper")]),
-                    button("CloseBtn", 430, 90, 80, 80, icon="✖️", fill=PINK, edge="#e04a6d",
-                           on=[bind(".", "DecreaseOppa", "RootGameobject")]))
+    card = children(panel("Card", 0, 0, 960, 230),
+                    emoji("Bulb", "💡", -380, 25, 130),
+                    label("Count", "2", -380, -70, 160, 64, size=52),
+                    label("Info", "Ideas buy hints (1) and skips (2)", 70, 50, 760, 70, size=38, bold=False),
+                    button("MoreBtn", 70, -45, 480, 100, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
+                           size=46, on=[bind("Ads", "CallVideoAd", "AdHelper")]))
     return children(p, card)
 
 
@@ -124,19 +128,20 @@ def level_grid():
     for i in range(40):
         n = i + 1
         col, row = i % 5, i // 5
-        x, y = -400 + col * 200, 560 - row * 175
-        b = ui("LevelBtn_%d" % n, x, y, 160, 150,
+        x, y = -400 + col * 200, 540 - row * 178
+        b = ui("LevelBtn_%d" % n, x, y, 160, 140,
                image={"shape": shape(fill=ORANGE, outline=ORANGE_DARK, width=6, corner=0.25)},
                button={}, controllers=[ctl("LevelBtn")])
         children(b,
                  label("Number", "%02d" % n, 0, 8, 150, 90, size=62, color=WHITE, outline=ORANGE_DARK),
                  emoji("Done", "⭐", 52, -48, 56, active=False),
-                 ui("Locked", 0, 0, 160, 150, active=False,
+                 ui("Locked", 0, 0, 160, 140, active=False,
                     image={"shape": shape(fill="#9aa5b1", outline="#6f7b88", width=6, corner=0.25),
                            "raycastTarget": False},
                     children=[emoji("Lock", "🔒", 0, 0, 90)]))
         grid.setdefault("children", []).append(b)
-    children(grid, emoji("QuestionMark", "👆", 0, 0, 90, sortOrder=5))
+    children(grid, label("Heading", "Choose a level", 0, 700, 900, 100, size=64, color=WHITE, outline=INK),
+             emoji("QuestionMark", "👆", 0, -2600, 72, sortOrder=5))
     return grid
 
 
@@ -155,19 +160,21 @@ def top_bar():
                               idea="TopBar/Idea", passLevelBtn="TopBar/PassLevel", pauseBtn="TopBar/PauseBtn",
                               backBtn="TopBar/BackBtn", skipLevel="TopBar/SkipBtn", pauseScr="PauseScr",
                               SkipScr="SkipScr!Skip")]
+    x = lambda screen_x: screen_x - BAR_SHIFT  # children are placed by where they show on screen
     children(bar,
-             ui("Strip", 0, 0, 1080, 160, image={"shape": shape("rect", fill="#ffffffcc"), "raycastTarget": True}),
-             label("LevelText", "Level 1", -120, 0, 420, 110, size=58),
-             button("BackBtn", -450, 0, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
+             ui("Strip", x(0), 0, 1080, 160, image={"shape": shape("rect", fill="#ffffffcc"), "raycastTarget": True}),
+             label("LevelText", "Level 1", x(-150), 0, 420, 110, size=58),
+             button("BackBtn", x(-450), 0, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
                     on=[bind("SelectLevelScr", "Back", "SelectLevel")]),
-             button("PauseBtn", -450, 0, 130, 120, icon="⏸️", fill=PURPLE, edge="#6b5bd6", active=False,
+             button("PauseBtn", x(-450), 0, 130, 120, icon="⏸️", fill=PURPLE, edge="#6b5bd6", active=False,
                     on=[bind("TopBar", "Pause")]),
-             children(button("Idea", 350, 0, 190, 120, icon="💡", fill=YELLOW, edge=ORANGE,
+             # the controller moves it: x 563 in the menus (right edge), 350 in play (left of skip)
+             children(button("Idea", 563, 0, 170, 110, icon="💡", fill=YELLOW, edge=ORANGE,
                              on=[bind("TopBar", "Pause"), bind("PauseScr", "ShowHint")]),
-                      label("Count", "2", 45, 0, 90, 80, size=52)),
-             button("SkipBtn", 460, 0, 120, 120, icon="⏭️", fill=PINK, edge="#e04a6d", active=False,
+                      label("Count", "2", 42, -2, 80, 80, size=50)),
+             button("SkipBtn", x(460), 0, 120, 120, icon="⏭️", fill=PINK, edge="#e04a6d", active=False,
                     on=[bind("TopBar", "OpenSkipScr")]),
-             ui("PassLevel", 200, 0, 10, 10, active=False))
+             ui("PassLevel", x(200), 0, 10, 10, active=False))
     return bar
 
 
@@ -320,13 +327,14 @@ def main_scene():
 
 
 def no_level_popup():
-    p = panel("NoLevelPopup", 0, 0, 860, 700, active=False, sortOrder=310, scale=0.0)
+    # drawn at 1/1.3 of its shown size: the notice pops up to a scale of 1.3
+    p = panel("NoLevelPopup", 0, 0, 660, 540, active=False, sortOrder=310, scale=0.0)
     p["controllers"] = [ctl("UiHide", alsoHide=["NoLevelBG"])]
     return children(p,
-                    emoji("Party", "🎉", 0, 200, 180),
-                    label("Text", "You solved all 40 levels! New levels are coming soon.", 0, 0, 760, 200, size=48,
-                          wrap=740, bold=False),
-                    button("OkBtn", 0, -220, 300, 120, text="OK", size=60, on=[bind("NoLevelPopup", "Hide", "UiHide")]))
+                    emoji("Party", "🎉", 0, 160, 140),
+                    label("Text", "You solved all 40 levels! New levels are coming soon.", 0, 0, 600, 160, size=40,
+                          wrap=580, bold=False),
+                    button("OkBtn", 0, -170, 240, 100, text="OK", size=50, on=[bind("NoLevelPopup", "Hide", "UiHide")]))
 
 
 if __name__ == "__main__":

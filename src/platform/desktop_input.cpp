@@ -160,6 +160,12 @@ void Key(Engine& e, State& s, const SDL_KeyboardEvent& k, bool down) {
         case SDLK_r:
             SetPose(e, DeviceOrientation::LandscapeRight);
             break;
+        case SDLK_F3:
+            in.PressFunctionKey(3);
+            break;
+        case SDLK_F4:
+            in.PressFunctionKey(4);
+            break;
         default:
             break;
     }
@@ -330,6 +336,7 @@ std::vector<std::string> DesktopHelpLines() {
         "Escape, Backspace: the back key (Backspace deletes while typing)",
         "Enter: finish typing",
         "H: show or hide this help",
+        "F3: frame-rate display   F4: advert test panel (also --fps, --ad-panel)",
     };
 }
 

@@ -108,6 +108,13 @@ class Input {
     }
     void DeriveOrientationFromAccel(bool on) { orientationFromAccel_ = on; }  // phones
     void PressBack() { backPending_ = true; }
+    // Desktop development keys (F1 to F12), counted since start rather than latched per frame:
+    // the window may step several frames or none between two key events, and the dev aids
+    // only need to see that the count moved on.
+    void PressFunctionKey(int n) {
+        if (n >= 1 && n <= 12) ++functionKeyPresses_[n - 1];
+    }
+    int functionKeyPresses(int n) const { return n >= 1 && n <= 12 ? functionKeyPresses_[n - 1] : 0; }
     // Lifts every finger (reported as Canceled), puts the accelerometer at rest and drops a
     // pending back key. The interface press under way gets its pointer-up but no click.
     void ClearAll();
@@ -147,6 +154,7 @@ class Input {
                       orientation_ = DeviceOrientation::Portrait;
     bool orientationFromAccel_ = false;
     bool backPending_ = false, backDown_ = false;
+    std::array<int, 12> functionKeyPresses_{};
     uint32_t selectedSlot_ = 0, selectedGen_ = 0;
 
     // The interface press under way (UiDispatch).
