@@ -185,6 +185,7 @@ TEST_F(RenderTest, DrawsEachKindOfPictureWhereItStands) {
     Node* label = Label("HELLO", {0, -600}, {800, 150}, TextView::Align::Center);
 
     FrameImage f = Frame();
+    // AHA_RENDER_SHOT=file.png keeps this frame for a look by eye.
     if (const char* keep = std::getenv("AHA_RENDER_SHOT")) renderer.SaveScreenshot(*engine, keep);
     ASSERT_EQ(f.width, 540);
     ASSERT_EQ(f.height, 960);
