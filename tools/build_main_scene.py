@@ -180,10 +180,10 @@ def top_bar():
 
 def win_screen():
     w = ui("WinScr", 0, 0, 900, 1100, active=False, sortOrder=300)
-    w["controllers"] = [ctl("Win", winWord="WinScr/Card/WinWord", addWood="WinScr/Wood", ratePopup="RatePopup",
+    w["controllers"] = [ctl("Win", winWord="WinScr/Card/WinWord", addWood="WinWood", ratePopup="RatePopup",
                             rewardButton="WinScr/Card/RewardBtn", transioGo="TransMask", adsHelper="Ads",
                             currentLevel=0)]
-    card = children(panel("Card", 0, 0, 800, 900),
+    card = children(panel("Card", 0, -170, 800, 900, scale=0.72),
                     emoji("Trophy", "🏆", 0, 280, 220),
                     label("Title", "Brilliant!", 0, 120, 700, 120, size=90, color=ORANGE, outline=WHITE),
                     label("WinWord", "", 0, -20, 700, 160, size=46, bold=False, wrap=680),
@@ -191,8 +191,14 @@ def win_screen():
                            on=[bind("WinScr", "NextLevelBtn", "Win", 0)]),
                     button("RewardBtn", 0, -350, 460, 110, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
                            size=46, on=[bind("WinScr", "VideoBtn", "Win")]))
-    return children(w, ui("Dim", 0, 0, 1300, 2400, image={"shape": shape("rect", fill="#00000066")}), card,
-                    ui("Wood", 0, 0, 140, 140, image={"emoji": "🪵", "raycastTarget": False}))
+    return children(w, ui("Dim", 0, 0, 1300, 2400, image={"shape": shape("rect", fill="#00000066")}), card)
+
+
+def win_wood():
+    # The piece of wood floats up above the win card. It is not under the win screen, whose
+    # pop-up scale would pull it to the card's centre.
+    return ui("WinWood", 0, 0, 150, 150, active=False, sortOrder=310,
+              image={"emoji": "🪵", "raycastTarget": False})
 
 
 def pause_card(name, skip):
@@ -202,12 +208,14 @@ def pause_card(name, skip):
                             textSkip=base + "/Card/SkipText", textSpriteSkip=base + "/Card/SkipCaption",
                             textSpriteHint=base + "/Card/HintCaption", bongDenSprite=base + "/Card/Bulb",
                             skipButton=base + "/Card/SkipBtn", watchVideoSkipButton=base + "/Card/VideoBtn", ads="Ads")]
-    card = panel("Card", 0, 0, 820, 960)
+    card = panel("Card", 0, -40, 820, 960, scale=0.76)
     children(card,
-             label("HintCaption", "HINT", 0, 380, 600, 110, size=80, color=ORANGE, outline=WHITE, active=False),
+             label("HintCaption", "HINT", 0, 270 if not skip else 380, 600, 100,
+                   size=64 if not skip else 80, color=ORANGE, outline=WHITE, active=False),
              label("SkipCaption", "SKIP", 0, 380, 600, 110, size=80, color=PINK, outline=WHITE, active=False),
              label("Paused", "PAUSED" if not skip else "", 0, 380, 600, 110, size=80, color=PURPLE, outline=WHITE),
-             label("HintText", "", 0, 170, 720, 260, size=46, bold=False, wrap=700, active=False),
+             label("HintText", "", 0, 110 if not skip else 170, 720, 220, size=46, bold=False, wrap=700,
+                   active=False),
              emoji("Bulb", "💡", 0, 200, 170, active=False),
              label("SkipText", "Skip this level for 2 ideas?", 0, 60, 720, 100, size=44, bold=False, active=False),
              button("SkipBtn", 0, -80, 460, 120, text="Skip (2)", icon="⏭️", fill=PINK, edge="#e04a6d", size=52,
@@ -310,7 +318,7 @@ def main_scene():
                                                     button("BackBtn", -400, 650, 130, 120, icon="⬅️", fill=GREEN,
                                                            edge=GREEN_DARK, on=[bind("HomeScr", "FixShipToHOme")])))),
              *effects(),
-             win_screen(),
+             win_screen(), win_wood(),
              backdrop("PauseBG", 290),
              pause_card("PauseScr", skip=False),
              pause_card("SkipScr!Skip", skip=True),
