@@ -1,0 +1,218 @@
+// Front-end screens on the real scenes: the splash's load and bar, the back key and the quit
+// popup, the level grid's looks, the transition mask, and the development aids.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/storage.h"
+#include "platform/frame_meter.h"
+#include "screens/back_key.h"
+#include "screens/splash_screen.h"
+#include "support/fixture.h"
+
+namespace aha {
+namespace {
+
+class Screens : public test::EngineTest {};
+
+TEST_F(Screens, SplashLoadsTheMainSceneOnceWithTheBarOneFrameBehind) {
+    Boot("Splash");
+    auto* splash = FindController<SplashScreen>();
+    ASSERT_NE(splash, nullptr);
+    Node* bar = splash->loadingBar.get();
+    ASSERT_TRUE(bar && bar->sprite);
+    EXPECT_EQ(splash->asyncOperation(), nullptr) << "the load waits for the first frame step";
+    EXPECT_EQ(engine().sceneLoads(), 1);
+
+    testing::internal::CaptureStderr();  // info lines are quiet: what shows is warning or worse
+    // reads[k]: the progress the controller sees in frame k+1 (0 before the load exists). The
+    // bar drawn after a frame shows the reading of the frame before.
+    std::vector<float> reads;
+    while (engine().sceneName() == "Splash" && reads.size() < 60) {
+        reads.push_back(splash->asyncOperation() ? splash->asyncOperation()->progress : 0);
+        Frames(1);
+        if (engine().sceneName() != "Splash") break;
+        EXPECT_FLOAT_EQ(bar->sprite->size.x, 2);
+        float want = reads.size() >= 2 ? 14.5f * reads[reads.size() - 2] : 0;
+        EXPECT_FLOAT_EQ(bar->sprite->size.y, want) << "frame " << reads.size();
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[error] SPLASH\n"), std::string::npos);
+    EXPECT_NE(err.find("[error] 0\n"), std::string::npos) << "the progress, at error level";
+    EXPECT_GT(reads.size(), 3u) << "the load is spread over frames";
+    ASSERT_EQ(engine().sceneName(), "PlayOk");
+    Seconds(2);
+    EXPECT_EQ(engine().sceneLoads(), 2) << "one load of the main scene";
+    EXPECT_TRUE(IsActive("HomeScr"));
+}
+
+// ---- back key and quit popup ----
+class QuitPopupTest : public test::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Boot("PlayOk");
+        Frames(1);
+        popup = Find("QuitPopup", true);
+        ASSERT_NE(popup, nullptr);
+    }
+    Node* popup = nullptr;
+};
+
+TEST_F(QuitPopupTest, BackPressesDuringACloseAreIgnoredUntilItIsDone) {
+    Back();
+    Seconds(0.7f);
+    ASSERT_TRUE(popup->activeSelf());
+    Back();  // close
+    Seconds(0.3f);
+    EXPECT_TRUE(popup->activeSelf());
+    Back();  // inside the close's guard: must not count as a new open
+    Seconds(0.4f);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(Find("QuitBG", true)->activeSelf());
+    Back();  // the guard is over: opens again
+    Frames(1);
+    EXPECT_TRUE(popup->activeSelf());
+}
+
+TEST_F(QuitPopupTest, CancelClosesWithoutTheGuardAndQuitQuits) {
+    Back();
+    Seconds(0.7f);
+    Tap("QuitPopup/CancelBtn");
+    Seconds(0.65f);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(Find("QuitBG", true)->activeSelf());
+    EXPECT_FALSE(FindController<BackKeyHandle>()->isDoing());
+    Back();
+    Frames(1);
+    ASSERT_TRUE(popup->activeSelf());
+    Seconds(0.7f);
+    EXPECT_FALSE(engine().services().quitRequested());
+    Tap("QuitPopup/QuitBtn");
+    EXPECT_TRUE(engine().services().quitRequested());
+}
+
+// ---- level grid ----
+TEST_F(Screens, GridLooksFollowTheHighestLevel) {
+    struct Case {
+        int max;
+        int current;  // 0: none
+    } cases[] = {{1, 1}, {7, 7}, {41, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.max);
+        Boot("");
+        Play("pref level " + std::to_string(c.max));
+        Boot("PlayOk");
+        Frames(2);
+        for (int n = 1; n <= 40; ++n) {
+            std::string b = "LevelBtn_" + std::to_string(n) + "/";
+            bool locked = n > c.max, done = n < c.max;
+            ASSERT_EQ(Find(b + "Locked") != nullptr, locked) << n;
+            ASSERT_EQ(Find(b + "Done") != nullptr, done) << n;
+        }
+        EXPECT_EQ(TextOf("LevelBtn_7/Number"), "07");
+        EXPECT_EQ(TextOf("LevelBtn_10/Number"), "10");
+        Vec3 marker = Need("QuestionMark")->position();
+        if (c.current) {
+            Vec3 btn = Need("LevelBtn_" + std::to_string(c.current))->position();
+            EXPECT_NEAR(marker.x, btn.x, 1e-4);
+            EXPECT_NEAR(marker.y, btn.y - 0.5f, 1e-4);
+        } else {
+            EXPECT_LT(marker.y, -5) << "no button is current: the marker stays off screen";
+        }
+    }
+}
+
+// ---- transition mask ----
+TEST_F(Screens, TransitionMaskRunsOnlyWhenItGoesFromInactiveToActive) {
+    Boot("PlayOk");
+    Frames(1);
+    Node* trans = Find("TransMask", true);
+    Node* mask = Find("TransMask/Mask", true);
+    ASSERT_TRUE(trans && mask);
+    trans->SetActive(true);
+    EXPECT_FLOAT_EQ(mask->localScale.x, 0.1f);
+    Seconds(0.5f);
+    EXPECT_NEAR(mask->localScale.x, 0, 1e-4);
+    trans->SetActive(true);  // already active: nothing starts over
+    EXPECT_NEAR(mask->localScale.x, 0, 1e-4);
+    Seconds(1.5f);
+    EXPECT_NEAR(mask->localScale.x, 0.1f, 1e-4);
+    EXPECT_FALSE(trans->activeSelf()) << "deactivates itself after 2 s";
+    mask->localScale = {0.5f, 0.5f, 0};
+    trans->SetActive(true);  // a new activation runs the sequence again
+    EXPECT_FLOAT_EQ(mask->localScale.x, 0.1f);
+}
+
+// ---- development aids ----
+TEST_F(Screens, FunctionKeysToggleTheDevPanels) {
+    Boot("PlayOk");
+    Frames(1);
+    EXPECT_FALSE(IsActive("FpsDisplay/Panel"));
+    EXPECT_FALSE(IsActive("AdTestPanel/Panel"));
+    engine().input().PressFunctionKey(3);
+    Frames(1);
+    EXPECT_TRUE(IsActive("FpsDisplay/Panel"));
+    EXPECT_FALSE(IsActive("AdTestPanel/Panel"));
+    engine().input().PressFunctionKey(3);
+    engine().input().PressFunctionKey(3);  // two presses between frames cancel out
+    engine().input().PressFunctionKey(4);
+    Frames(1);
+    EXPECT_TRUE(IsActive("FpsDisplay/Panel"));
+    EXPECT_TRUE(IsActive("AdTestPanel/Panel"));
+    engine().input().PressFunctionKey(3);
+    Frames(1);
+    EXPECT_FALSE(IsActive("FpsDisplay/Panel"));
+}
+
+TEST_F(Screens, AdPanelButtonsReachEveryKindOfAdvert) {
+    Boot("PlayOk");
+    Seconds(1.5f);
+    Play("tap DailyScr/Card/CloseBtn\nwait 0.6");  // a waiting daily bonus opens by itself
+    engine().input().PressFunctionKey(4);
+    Frames(1);
+    Play("tap AdTestPanel/Panel/BannerShowBtn\nwait 1\nexpect banner shown");
+    Play("tap AdTestPanel/Panel/BannerHideBtn\nwait 0.2\nexpect banner hidden");
+    Play(
+        "tap AdTestPanel/Panel/InterstitialBtn\nwait 2.5\nexpect advert interstitial\nadvert close\nwait "
+        "0.5");
+    int ideas = Storage::GetIdea();
+    Play("tap AdTestPanel/Panel/RewardedBtn\nwait 1\nexpect advert rewarded");
+    EXPECT_EQ(TextOf("AdTestPanel/Panel/Status"), "rewarded video asked");
+    Play("wait 40\nadvert close\nwait 2");
+    EXPECT_EQ(Storage::GetIdea(), ideas + 1);
+}
+
+TEST_F(Screens, CommandLineFlagsShowTheDevPanelsFromTheStart) {
+    auto script = std::filesystem::path(dataDir()) / "flags.play";
+    std::ofstream(script) << "frames 1\nexpect active FpsDisplay/Panel\nexpect active AdTestPanel/Panel\n";
+    std::string cmd = std::string(AHA_BINARY) + " --headless --fresh --fps --ad-panel --script " +
+                      script.string() + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ofstream(script)
+        << "frames 1\nexpect inactive FpsDisplay/Panel\nexpect inactive AdTestPanel/Panel\n";
+    cmd = std::string(AHA_BINARY) + " --headless --fresh --script " + script.string() + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST(FrameMeterTest, FiguresOverEachHalfSecond) {
+    FrameMeter m;
+    double t = 100;
+    m.Tick(t);
+    for (int i = 0; i < 29; ++i) m.Tick(t += 1.0 / 60);
+    EXPECT_EQ(m.windows(), 0) << "not half a second yet";
+    m.Tick(t += 0.05);  // one slow frame closes the window
+    ASSERT_EQ(m.windows(), 1);
+    double span = 29.0 / 60 + 0.05;
+    EXPECT_NEAR(m.fps(), 30 / span, 1e-3);
+    EXPECT_NEAR(m.averageMs(), span * 1000 / 30, 1e-3);
+    EXPECT_NEAR(m.worstMs(), 50, 1e-3);
+    for (int i = 0; i < 31; ++i) m.Tick(t += 1.0 / 60);
+    ASSERT_EQ(m.windows(), 2);
+    EXPECT_NEAR(m.fps(), 60, 1e-2);
+    EXPECT_NEAR(m.worstMs(), 1000.0 / 60, 1e-3) << "the slow frame belongs to the window before";
+}
+
+}  // namespace
+}  // namespace aha
