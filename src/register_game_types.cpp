@@ -59,6 +59,7 @@ void RegisterGameTypes() {
     RegisterController<SplashScreen>("SplashScreen");
     RegisterController<HomeScreen>("HomeScreen");
     RegisterController<Transion>("Transion");
+    RegisterController<IrisCurtain>("IrisCurtain");
     RegisterController<IdeaScr>("IdeaScr");
     RegisterController<LevelBtn>("LevelBtn");
     RegisterController<SelectLevel>("SelectLevel");

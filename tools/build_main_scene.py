@@ -244,10 +244,13 @@ def effects():
 
 
 def trans_mask():
+    # Mask is the square opening (invisible); the curtain's four panels cover the rest.
     t = ui("TransMask", 0, 0, 1080, 1920, active=False, sortOrder=500)
     t["controllers"] = [ctl("Transion", Mask="TransMask/Mask")]
-    return children(t, {"name": "Mask", "scale": [0.1, 0.1, 0], "sprite": {"shape": shape("circle", fill="#2b2d42"),
-                                                                           "size": [130, 130]}})
+    panel_sprite = {"shape": shape("rect", fill="#2b2d42"), "size": [1, 1]}
+    curtain = {"name": "Curtain", "controllers": [ctl("IrisCurtain", hole="TransMask/Mask", holeSize=120)],
+               "children": [{"name": "Panel%d" % i, "sprite": dict(panel_sprite)} for i in range(4)]}
+    return children(t, {"name": "Mask", "scale": [0.1, 0.1, 0]}, curtain)
 
 
 def oppa():
