@@ -1,6 +1,7 @@
 #include "game_config.h"
 
 #include "core/audio_manager.h"
+#include "core/data.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "progression/daily.h"
@@ -61,6 +62,25 @@ std::string ClipForField(const std::string& field) {
     return field;
 }
 
+// The levels the catalogue has no template for yet, as "11-40".
+std::vector<std::string> ContentNotes(Content& content) {
+    auto* data = dynamic_cast<Data*>(content.GetAsset("data/levels.json"));
+    if (!data) return {"the level catalogue data/levels.json is missing"};
+    std::string missing;
+    int runStart = 0;
+    for (int n = 1; n <= 41; ++n) {
+        bool has = n <= 40 && n < static_cast<int>(data->LevelList.size()) && data->LevelList[n];
+        if (!has && n <= 40 && !runStart) runStart = n;
+        if ((has || n == 41) && runStart) {
+            if (!missing.empty()) missing += ", ";
+            missing += runStart == n - 1 ? std::to_string(runStart) : std::to_string(runStart) + "-" + std::to_string(n - 1);
+            runStart = 0;
+        }
+    }
+    if (missing.empty()) return {"all 40 levels have a template"};
+    return {"levels without a template yet (refused with a message when started): " + missing};
+}
+
 }  // namespace
 
 AppConfig GameConfig() {
@@ -72,6 +92,7 @@ AppConfig GameConfig() {
     c.startLevel = StartLevel;
     c.readState = ReadState;
     c.soundClipForField = ClipForField;
+    c.contentNotes = ContentNotes;
     return c;
 }
 

@@ -134,10 +134,12 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int CheckContent(const std::string& dir) {
+int CheckContent(const std::string& dir, const AppConfig& config) {
     Content content(dir);
     std::vector<ContentError> errors = content.CheckAll();
     for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
+    if (config.contentNotes && fs::is_directory(dir))
+        for (auto& line : config.contentNotes(content)) std::printf("content: %s\n", line.c_str());
     if (!errors.empty()) {
         std::printf("content: %zu faults\n", errors.size());
         return 1;
@@ -429,7 +431,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     }
 
     std::string contentDir = o.content.empty() ? std::string(AHA_SOURCE_DIR) + "/content" : o.content;
-    if (o.checkContent) return CheckContent(contentDir);
+    if (o.checkContent) return CheckContent(contentDir, config);
     if (!fs::is_directory(contentDir)) {
         std::fprintf(stderr, "aha: no content folder at %s\n", contentDir.c_str());
         return 2;

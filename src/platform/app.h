@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace aha {
 
 class Engine;
+class Content;
 
 struct AppConfig {
     std::function<void()> registerTypes;  // the game's class registration list
@@ -25,6 +27,9 @@ struct AppConfig {
     std::function<bool(Engine&, int level)> startLevel;
     // A game-wide static as text ("true"/"false", numbers, phase names); nullopt: no such name.
     std::function<std::optional<std::string>(const std::string& name)> readState;
+    // Lines the content check prints after its faults: what the game's content still lacks
+    // (not faults: the game refuses such things with a message when asked for them).
+    std::function<std::vector<std::string>(Content& content)> contentNotes;
     // The clip an AudioManager field such as "wrong" holds; identity when not set.
     std::function<std::string(const std::string& field)> soundClipForField;
 };
