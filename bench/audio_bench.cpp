@@ -1,0 +1,75 @@
+// Sound costs: synthesising the clips at start (on worker threads, off the first frame), and
+// the mixer's per-frame step with a level's worth of audio views and effect cues.
+//   aha_bench --benchmark_filter=Audio
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio_synth.h"
+#include "platform/engine.h"
+
+namespace aha {
+namespace {
+
+const std::string kSounds = std::string(AHA_SOURCE_DIR) + "/content/sounds";
+
+EngineOptions Options() {
+    EngineOptions o;
+    o.headless = true;
+    o.dataDir = "/tmp/aha-bench-data";
+    o.echoLog = false;
+    return o;
+}
+
+// Every clip of the game from its description, every time (the process cache is bypassed by
+// giving each run a fresh name).
+void BM_AudioSynthesiseAllClips(benchmark::State& state) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* name : {"right", "wrong", "usekey", "star", "claim", "click", "firework", "woodhit", "music1",
+                             "music2"}) {
+        std::ifstream in(kSounds + "/" + name + ".json");
+        std::stringstream text;
+        text << in.rdbuf();
+        files.emplace_back(name, text.str());
+    }
+    int run = 0;
+    for (auto _ : state) {
+        std::vector<std::string> errors;
+        for (auto& [name, text] : files)
+            benchmark::DoNotOptimize(SynthesiseClip(name, text + std::string(run % 2 ? " " : "  ") +
+                                                              std::string(static_cast<size_t>(run), ' '),
+                                                    "bench", errors));
+        ++run;
+    }
+}
+BENCHMARK(BM_AudioSynthesiseAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One frame of the mixer with twelve playing views and a cue every frame.
+void BM_AudioStepWithViews(benchmark::State& state) {
+    Engine engine(Options());
+    engine.audio().Init(true, kSounds);
+    Node* root = engine.CreateNode("Root");
+    for (int i = 0; i < 12; ++i) {
+        Node* n = engine.CreateNode("Sound" + std::to_string(i), root);
+        n->audio = std::make_unique<AudioView>();
+        n->audio->clip = i % 2 ? "music1" : "woodhit";
+        n->audio->loop = true;
+        n->audio->playOnEnable = true;
+    }
+    for (int i = 0; i < 100; ++i) {
+        Node* n = engine.CreateNode("Prop" + std::to_string(i), root);
+        n->sprite = std::make_unique<SpriteView>();
+    }
+    engine.Step();
+    for (auto _ : state) {
+        engine.audio().PlayEffect("click");
+        engine.audio().Step();
+    }
+}
+BENCHMARK(BM_AudioStepWithViews);
+
+}  // namespace
+}  // namespace aha
