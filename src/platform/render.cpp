@@ -125,6 +125,24 @@ Color FrameImage::At(int x, int y) const {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
+bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!c) {
+        if (error) *error = "cannot read " + path + ": " + IMG_GetError();
+        return false;
+    }
+    out.width = c->w;
+    out.height = c->h;
+    out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
+    for (int y = 0; y < c->h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * c->w * 4],
+                    static_cast<const Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
+    SDL_FreeSurface(c);
+    return true;
+}
+
 struct Tex {
     SDL_Texture* t = nullptr;
     int w = 0, h = 0;
@@ -356,14 +374,21 @@ struct Renderer::Impl {
         return true;
     }
 
-    // The picture drawn about w x h drawable pixels. The cache holds one texture per 8 px
-    // step; it is made at the size first asked for, so a picture that stands still is copied
-    // pixel for pixel, and one that is tweened within the step is scaled a little.
-    Tex PictureTex(const Picture& p, float w, float h) {
+    // The picture drawn about w x h drawable pixels. What a texture holds depends on its key
+    // alone, never on which frames were drawn before, so a window that draws every frame
+    // and a headless run that draws one frame now and then show the same pixels. A picture
+    // that stands still is made at its own size and copied pixel for pixel; one whose size
+    // changes (a scaling tween, a particle) shares the texture of its 8 px step, made at the
+    // step's size and scaled a little when drawn.
+    Tex PictureTex(const Picture& p, float w, float h, bool still) {
         int qw = Quantise(w), qh = Quantise(h);
-        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, qw);
-        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, qh);
-        if (!PictureKey(p, qw, qh)) return {};
+        int rw = qw, rh = qh;
+        if (still) {
+            rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
+            rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
+        }
+        if (!PictureKey(p, rw, rh)) return {};
+        key.push_back(still ? 'S' : 'Q');
         return Cached([&] { return Upload(Raster(p, rw, rh)); });
     }
 
@@ -462,10 +487,28 @@ struct Renderer::Impl {
         if (!t.t || tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
         SDL_SetTextureColorMod(t.t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(t.t, Byte(tint.a));
-        if (angle == 0 && flip == 0)
-            SDL_RenderCopyF(sdl, t.t, nullptr, &dst);
-        else
+        if (angle == 0) {
+            // Whole pixels: the software renderer cuts a fractional place down to a whole one
+            // while a GPU filters between texels, so only a copy that lands on the pixel grid
+            // looks the same in both (and sharp). A texture within a pixel of the place it
+            // fills is copied at its own size, centred where it was asked for.
+            SDL_Rect r;
+            if (std::fabs(dst.w - float(t.w)) < 1 && std::fabs(dst.h - float(t.h)) < 1) {
+                r = {static_cast<int>(std::floor(dst.x + (dst.w - float(t.w)) / 2 + 0.5f)),
+                     static_cast<int>(std::floor(dst.y + (dst.h - float(t.h)) / 2 + 0.5f)), t.w, t.h};
+            } else {
+                int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+                r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+                     static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+                if (r.w <= 0 || r.h <= 0) return;
+            }
+            if (flip == 0)
+                SDL_RenderCopy(sdl, t.t, nullptr, &r);
+            else
+                SDL_RenderCopyEx(sdl, t.t, nullptr, &r, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else {
             SDL_RenderCopyExF(sdl, t.t, nullptr, &dst, angle, centre, static_cast<SDL_RendererFlip>(flip));
+        }
         ++stats.drawn;
     }
 
@@ -495,31 +538,34 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Whether a turned sprite stands as it stood in the last frame (or is new): same angle,
-    // same size. Then its turned picture is worth keeping; one that keeps turning or
-    // growing is turned at each copy instead.
+    // Whether a picture stands as it stood in the last engine frame (or was not drawn then):
+    // same angle, same size. Then a texture at its own size, turned if need be, is worth
+    // keeping; one that keeps turning or growing shares stepped textures instead. Counted in
+    // engine frames, not draws, so that a headless run that draws only its screenshots
+    // judges as a window that draws every frame does.
     struct Turn {
         double angle;
         float w, h;
         uint64_t seen;
     };
-    std::unordered_map<const Node*, Turn> turns;
-    uint64_t frames = 0;
+    std::unordered_map<const void*, Turn> turns;  // by view: a node's sprite and image apart
+    uint64_t frames = 0;                          // draws, for the sweep of old entries
+    uint64_t now = 0;                             // the engine frame being drawn
 
-    bool HoldsStill(const Node* n, double angle, float w, float h) {
-        auto [it, fresh] = turns.try_emplace(n, Turn{angle, w, h, frames});
+    bool HoldsStill(const void* view, double angle, float w, float h) {
+        auto [it, fresh] = turns.try_emplace(view, Turn{angle, w, h, now});
         const Turn& t = it->second;
         bool holds =
-            fresh || t.seen + 1 < frames ||
+            fresh || t.seen + 1 < now ||
             (std::fabs(t.angle - angle) < 0.05 && std::fabs(t.w - w) < 0.5f && std::fabs(t.h - h) < 0.5f);
-        it->second = {angle, w, h, frames};
+        it->second = {angle, w, h, now};
         return holds;
     }
 
     void ForgetOldTurns() {
         if (frames % 120 != 0) return;
         for (auto it = turns.begin(); it != turns.end();)
-            it = it->second.seen + 1 < frames ? turns.erase(it) : std::next(it);
+            it = it->second.seen + 1 < now ? turns.erase(it) : std::next(it);
     }
 
     void DrawSprite(Node* n) {
@@ -539,7 +585,8 @@ struct Renderer::Impl {
         if (angle < 0) angle += 360;
         if (angle < 0.01 || angle > 359.99) angle = 0;
         auto texture = [&] {
-            if (angle == 0 || !HoldsStill(n, angle, w, h)) return PictureTex(s.picture, w, h);
+            bool still = HoldsStill(&s, angle, w, h);
+            if (angle == 0 || !still) return PictureTex(s.picture, w, h, still);
             Tex t = TurnedTex(s.picture, w, h, angle, flip);
             dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
             angle = 0;
@@ -593,8 +640,9 @@ struct Renderer::Impl {
         SDL_FRect dst = RectPx(n->WorldRect());
         if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
         Vec3 ls = n->lossyScale();
-        Blit(PictureTex(im.picture, dst.w, dst.h), dst, -n->rotation(), nullptr, Flips(ls.x < 0, ls.y < 0),
-             im.color);
+        bool still = HoldsStill(&im, -n->rotation(), dst.w, dst.h);
+        Blit(PictureTex(im.picture, dst.w, dst.h, still), dst, -n->rotation(), nullptr,
+             Flips(ls.x < 0, ls.y < 0), im.color);
     }
 
     int FontPx(float refPx) const {
@@ -648,7 +696,7 @@ struct Renderer::Impl {
         SDL_FRect box = RectPx(n->WorldRect());
         if (box.w < 1 || box.h < 1 || !OnScreen(box)) return;
         static const Picture kBox = InputBoxPicture();
-        Blit(PictureTex(kBox, box.w, box.h), box, 0, nullptr, 0, Color::White());
+        Blit(PictureTex(kBox, box.w, box.h, true), box, 0, nullptr, 0, Color::White());
 
         SDL_Rect inner{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
                        static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))};
@@ -695,7 +743,7 @@ struct Renderer::Impl {
             SDL_FPoint c = ToPx(p.pos);
             SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
             if (!OnScreen(dst)) continue;
-            Blit(PictureTex(pic, s, s), dst, 0, nullptr, 0, {1, 1, 1, alpha});
+            Blit(PictureTex(pic, s, s, false), dst, 0, nullptr, 0, {1, 1, 1, alpha});
         }
     }
 
@@ -710,7 +758,7 @@ struct Renderer::Impl {
         float cx = static_cast<float>(area.x) + static_cast<float>(area.w) / 2;
         float cy = static_cast<float>(area.y) + static_cast<float>(area.h) * 0.86f;
         static const Picture kBox = NoticeBoxPicture();
-        Tex box = PictureTex(kBox, bw, bh);
+        Tex box = PictureTex(kBox, bw, bh, true);
         Blit(box, {cx - bw / 2, cy - bh / 2, bw, bh}, 0, nullptr, 0, {1, 1, 1, fade});
         t = TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center);
         Blit(t, {cx - static_cast<float>(t.w) / 2, cy - static_cast<float>(t.h) / 2, float(t.w), float(t.h)},
@@ -746,6 +794,7 @@ struct Renderer::Impl {
         stats.drawn = 0;
         stats.rasterised = 0;
         ++frames;
+        now = e.frame();
         ForgetOldTurns();
 
         SDL_RenderSetClipRect(sdl, nullptr);

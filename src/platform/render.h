@@ -64,6 +64,10 @@ struct FrameImage {
     Color At(int x, int y) const;  // 0..1 channels; clear outside the image
 };
 
+// A screenshot (any picture file SDL_image reads) back into a frame; false with why in
+// *error when it cannot be read.
+bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error = nullptr);
+
 class Renderer {
   public:
     Renderer();
