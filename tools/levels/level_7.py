@@ -3,9 +3,9 @@
 mat. His kennel is off the screen to the right: once he reaches the mark at the right end of
 the top path, the yard scrolls 3 units left and the kennel comes into view. Anything the
 puppy touches that is not a bone wins, so the kennel is the only other collider."""
-import picture_kit as pk
+from worldkit import *  # noqa: F401,F403
 
-BONE = {"box": [0.5, 0.26], "trigger": True}
+BONE = box(0.5, 0.26, trigger=True)
 
 
 # Bones by position (world units inside the yard). The yard is fenced loosely: there are
@@ -23,32 +23,30 @@ BONES = [
 
 
 def bones():
-    return [pk.emoji("bone%d" % i, "🦴", x, y, 0.55, order=1, collider=BONE, rot=(20 if i % 2 else -20))
+    return [obj("bone%d" % i, x, y, "🦴", 0.55, sort=1, collider=BONE, rot=(20 if i % 2 else -20))
             for i, (x, y) in enumerate(BONES)]
 
 
 def build():
     # The world is 3 units wider than the screen on the right (x up to 5.8).
-    world = pk.node("World", children=[
-        pk.shape("Grass", "rect", 1.5, 0, 9.2, 10.4, "#b9e97a", order=-9, bottom="#6fbf4a"),
-        pk.shape("Path", "roundRect", 4.3, 2.0, 2.0, 1.6, "#e8d3a4", order=-7, corner=0.4),
+    world = group("World", [
+        obj("Grass", 1.5, 0, pic=shape("rect", fill="#b9e97a", bottom="#6fbf4a"), size=[9.2, 10.4], sort=-9),
+        obj("Path", 4.3, 2.0, pic=shape("roundRect", fill="#e8d3a4", corner=0.4), size=[2.0, 1.6], sort=-7),
         *bones(),
-        pk.emoji("Sign", "➡️", 2.45, -3.6, 0.5, order=0),
-        pk.emoji("Sign2", "➡️", 2.45, 2.0, 0.5, order=0),
-        pk.node("ScrollMark", 2.3, 0),
-        pk.emoji("Home", "🏠", 4.3, 2.0, 1.3, order=0, collider={"circle": 0.45, "trigger": True}),
-        pk.emoji("Tree", "🌳", 5.2, -2.5, 1.6, order=-1),
+        obj("Sign", 2.45, -3.6, "➡️", 0.5, sort=0),
+        obj("Sign2", 2.45, 2.0, "➡️", 0.5, sort=0),
+        mark("ScrollMark", 2.3, 0),
+        obj("Home", 4.3, 2.0, "🏠", 1.3, sort=0, collider=circle(0.45, trigger=True)),
+        obj("Tree", 5.2, -2.5, "🌳", 1.6, sort=-1),
     ])
-    mat = pk.shape("Mat", "circle", -2.0, -3.5, 0.9, 0.5, "#ff9f1c", order=-6)
-    puppy = pk.emoji("Puppy@DRAG", "🐶", -2.0, -3.4, 0.7, order=5, collider={"circle": 0.28},
-                     body={"type": "kinematic"},
-                     controllers=[{"class": "LevelCollider_7", "fields": {
-                         "allTheGame": ["World"], "cameraPos": "World/ScrollMark", "winEff": "World/Home",
-                         "Touch": "DragDrop", "playerStartPos": "StartPos"}}])
+    mat = obj("Mat", -2.0, -3.5, pic=shape("circle", fill="#ff9f1c"), size=[0.9, 0.5], sort=-6)
+    puppy = obj("Puppy@DRAG", -2.0, -3.4, "🐶", 0.7, sort=5, collider=circle(0.28), body={"type": "kinematic"},
+                controllers=[ctl("LevelCollider_7", allTheGame=["World"], cameraPos="World/ScrollMark",
+                                 winEff="World/Home", Touch="DragDrop", playerStartPos="StartPos")])
     # Not returnable: the puppy stays wherever the finger leaves him.
-    ctl = pk.node("DragDrop", controllers=[{"class": "LevelDragDrop_Lv6", "fields": {"isReturnable": False}}])
-    return pk.level_root(7, [world, mat, pk.node("StartPos", -2.0, -3.4), puppy, ctl])
+    drag = group("DragDrop", [], controllers=[ctl("LevelDragDrop_Lv6", isReturnable=False)])
+    return level_root(7, [], [world, mat, mark("StartPos", -2.0, -3.4), puppy, drag])
 
 
 if __name__ == "__main__":
-    pk.write_level(7, build())
+    write_level(7, build())
