@@ -18,7 +18,7 @@ TEXTS = {
     4: ("Ring the bell!", "Put two fingers on the hammer and turn them to swing it up.", "Ding dong!", True),
     5: ("Find all 7 treasures!", "Tap the bush and the chest. Tap the candy, then drag it to the crying boy.", "Treasure hunter!", True),
     6: ("It is too bright for the baby to sleep. Make it dark!", "Drag the moon over the sun.", "Good night!", True),
-    7: ("Take the puppy home. Don't touch the bones!", "Lead the puppy along the top path to the right edge: his home is just off the screen.", "Home sweet home!", True),
+    7: ("Take the puppy home. Don't touch the bones!", "Walk the puppy between the bones to an arrow at the right edge: his home is just off the screen.", "Home sweet home!", True),
     8: ("How many stars are there?", "Look behind the cloud, on the tree and on the shirt, and count the shooting star: 10.", "Star counter!", False),
     9: ("Don't let the balloon fly away!", "Hold your finger on the balloon for two seconds.", "Got it!", True),
     10: ("Get the gem out of the cave!", "Shake your phone to knock the rocks down, then touch the gem.", "Shiny!", True),

@@ -32,8 +32,8 @@ def build():
         obj("Zzz", 0.95, -0.55, "💤", 0.9),
         obj("AwakeCat", 0, -1.75, "😸", 1.8, active=False),
         obj("Surprise", 0.95, -0.6, "❗", 0.8, active=False),
-        tappable("Yarn", 1.85, -3.7, "🧶", 0.85, (0.85, 0.85)),
-        tappable("FishPlate", -1.85, -3.7, "🐟", 0.85, (0.9, 0.6)),
+        tappable("Yarn", 1.85, -3.55, "🧶", 0.85, (0.85, 0.85)),
+        tappable("FishPlate", -1.85, -3.55, "🐟", 0.85, (0.9, 0.6)),
         mark("WinPos", 0, -1.5),
     ]
     return level_root(1, [ctl("LevelSelect", displayWinGo=["AwakeCat", "Surprise"],

@@ -17,12 +17,12 @@ def build():
         # the banana sits behind the cloud, only its tip shows at the cloud's right edge
         obj("Banana@DRAG_DragMeToWin", 1.05, 1.55, "🍌", 0.8, sort=1, collider=box(0.7, 0.7)),
         obj("Cloud", 0.45, 1.5, "☁️", 1.9, sort=3),
-        obj("Blanket", 0.6, -3.5, pic=shape("roundRect", fill="#ff6b8b", outline="#ffffff", width=6, corner=0.15),
-            size=[4.0, 1.4], sort=-3),
-        obj("Fish@DRAG", -0.7, -3.45, "🐟", 0.8, sort=2, collider=DRAG),
-        obj("Cheese@DRAG", 0.3, -3.45, "🧀", 0.8, sort=2, collider=DRAG),
-        obj("Carrot@DRAG", 1.3, -3.45, "🥕", 0.8, sort=2, collider=DRAG),
-        obj("Pizza@DRAG", 2.2, -3.45, "🍕", 0.7, sort=2, collider=DRAG),
+        obj("Blanket", 0.6, -3.25, pic=shape("roundRect", fill="#ff6b8b", outline="#ffffff", width=6, corner=0.15),
+            size=[3.9, 1.3], sort=-3),
+        obj("Fish@DRAG", -0.65, -3.2, "🐟", 0.8, sort=2, collider=DRAG),
+        obj("Cheese@DRAG", 0.25, -3.2, "🧀", 0.8, sort=2, collider=DRAG),
+        obj("Carrot@DRAG", 1.15, -3.2, "🥕", 0.8, sort=2, collider=DRAG),
+        obj("Pizza@DRAG", 2.0, -3.2, "🍕", 0.7, sort=2, collider=DRAG),
     ])
     marks = [mark("WrongPos", -1.0, -0.9), mark("WinPos", -1.0, -1.2)]
     # The popup freeze of this level keys on "Level_3_" in the controller node's name.

@@ -5,7 +5,7 @@ import math
 
 from worldkit import *  # noqa: F401,F403
 
-PIVOT = (-1.6, -2.75)
+PIVOT = (-1.45, -2.75)
 ARM = 2.5          # from the bolt to the middle of the hammer head
 BELL_ANGLE = 72    # degrees the hammer turns to reach the bell
 
@@ -14,7 +14,7 @@ def build():
     bx = PIVOT[0] + ARM * math.cos(math.radians(BELL_ANGLE))
     by = PIVOT[1] + ARM * math.sin(math.radians(BELL_ANGLE))
     beam_y = by + 0.8
-    left_x, right_x = -2.45, 1.75
+    left_x, right_x = -2.3, 1.9  # the roof stays inside the screen
     mid_x = (left_x + right_x) / 2
     post_h = beam_y - PIVOT[1] + 0.3
     post_y = beam_y - post_h / 2

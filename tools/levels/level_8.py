@@ -32,10 +32,11 @@ def build():
         obj("ShirtStar", 1.1, -1.72, "⭐", 0.32),
         obj("Boy", 1.1, -0.95, "🧒", 0.9),
         obj("Owl", 2.25, -1.5, "🦉", 0.6),
-        mark("WrongPos", 1.55, -3.75),
-        mark("WinPos", -0.95, -3.75),
+        # the marks show on the hill between the tree and the boy, leaving the counter readable
+        mark("WrongPos", -0.15, -2.45),
+        mark("WinPos", -0.15, -1.9),
         # the counter
-        children(panel("Counter", 0, -720, 1040, 230, fill="#fff8e7", edge="#f2c14e", corner=0.2),
+        children(panel("Counter", 0, -660, 1040, 230, fill="#fff8e7", edge="#f2c14e", corner=0.2),
                  button("MinusBtn", -400, 0, 170, 170, icon="➖", fill=PURPLE, edge="#6b5bd6",
                         on=[bind(".", "ClickNimbus", "Level_8_ClickButton")]),
                  label("Number", "0", -190, 0, 220, 170, size=96),
