@@ -30,6 +30,7 @@ class DragDrop : public test::EngineTest {
 TEST_F(DragDrop, HeldObjectDrawsOnTopInFrontAndComesBackFlat) {
     StartLevel(3);
     Node* fish = Need("Fish@DRAG");
+    const float homeX = fish->position().x;
     Press("Fish@DRAG");
     EXPECT_EQ(SortOrder("Fish@DRAG"), 10);
     MoveTo(Vec2{0.5f, 0.0f});
@@ -41,7 +42,7 @@ TEST_F(DragDrop, HeldObjectDrawsOnTopInFrontAndComesBackFlat) {
     EXPECT_EQ(LastSound(), "wrong");
     EXPECT_EQ(SortOrder("Fish@DRAG"), 2);
     EXPECT_FLOAT_EQ(fish->position().z, 0);
-    EXPECT_NEAR(fish->position().x, -0.7f, 0.01f);
+    EXPECT_NEAR(fish->position().x, homeX, 0.01f);
 }
 
 TEST_F(DragDrop, OnlyTouchZeroMovesOrDrops) {
@@ -49,11 +50,12 @@ TEST_F(DragDrop, OnlyTouchZeroMovesOrDrops) {
     Node* fish = Need("Fish@DRAG");
     Node* cheese = Need("Cheese@DRAG");
     Vec3 cheeseAt = cheese->position();
+    const float fishX = fish->position().x;
     Press("Fish@DRAG");
     Press("Cheese@DRAG", 1);
     MoveTo(Vec2{1.0f, 1.0f}, 0.2f, 1);
     EXPECT_EQ(cheese->position(), cheeseAt);
-    EXPECT_NEAR(fish->position().x, -0.7f, 0.01f);  // finger 0 stayed still
+    EXPECT_NEAR(fish->position().x, fishX, 0.01f);  // finger 0 stayed still
     Release(1);
     Frames(2);
     auto* dd = FindController<LevelDragDrop>();
