@@ -146,7 +146,8 @@ bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error
 struct Tex {
     SDL_Texture* t = nullptr;
     int w = 0, h = 0;
-    bool opaque = false;  // every pixel opaque: drawn without blending when untinted
+    bool opaque = false;      // every pixel opaque: drawn without blending when untinted
+    bool emojiLayer = false;  // text: its emoji are on a layer of their own, cached beside it
 };
 
 struct Renderer::Impl {
@@ -182,6 +183,7 @@ struct Renderer::Impl {
     std::unordered_map<std::string, SDL_Surface*> glyphs;  // emoji at the font's own size
     std::unordered_map<std::string, SDL_Surface*> files;   // decoded bitmaps; null: unreadable
     std::set<std::string> warned;
+    Pixels pendingEmoji;  // a text's emoji layer, made with the text, until it is cached
 
     // ---------------------------------------------------------------------------------------
     void WarnOnce(const std::string& line) {
@@ -274,8 +276,7 @@ struct Renderer::Impl {
         return f;
     }
 
-    SDL_Surface* Glyph(const std::string& emoji) {
-        if (auto it = glyphs.find(emoji); it != glyphs.end()) return it->second;
+    TTF_Font* EmojiFont() {
         if (!emojiTried) {
             emojiTried = true;
             emojiFont = TTF_OpenFont(kEmojiFontPath, kEmojiStrike);
@@ -283,8 +284,13 @@ struct Renderer::Impl {
                 WarnOnce(std::string("render: cannot open the emoji font ") + kEmojiFontPath + ": " +
                          TTF_GetError());
         }
+        return emojiFont;
+    }
+
+    SDL_Surface* Glyph(const std::string& emoji) {
+        if (auto it = glyphs.find(emoji); it != glyphs.end()) return it->second;
         SDL_Surface* s = nullptr;
-        if (emojiFont && !emoji.empty()) {
+        if (EmojiFont() && !emoji.empty()) {
             s = ToArgb(TTF_RenderUTF8_Blended(emojiFont, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
             if (!s) WarnOnce("render: cannot draw the emoji \"" + emoji + "\": " + TTF_GetError());
         }
@@ -408,7 +414,11 @@ struct Renderer::Impl {
     }
 
     // Text in white, tinted when drawn. outline > 0: the outline alone, that much wider.
-    Tex TextTex(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align) {
+    // Emoji in the text are drawn in colour on a second layer of the same size (*emoji), so
+    // that the tint colours the letters only; null when the text has none.
+    Tex TextTex(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align,
+                Tex* emoji = nullptr) {
+        if (emoji) *emoji = {};
         key.clear();
         key.push_back('T');
         AppendPod(key, px);
@@ -417,7 +427,18 @@ struct Renderer::Impl {
         AppendPod(key, wrap);
         AppendPod(key, align);
         key += s;
-        return Cached([&]() -> Tex {
+        Tex body = Cached([&]() -> Tex {
+            pendingEmoji = {};
+            if (MayHoldEmoji(s)) {
+                std::vector<TextRun> runs = SplitEmojiRuns(s);
+                bool any = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.emoji; });
+                Pixels text;
+                if (any && ComposeMixed(runs, px, bold, outline, wrap, align, text, pendingEmoji)) {
+                    Tex t = Upload(text);
+                    t.emojiLayer = outline == 0;
+                    return t;
+                }
+            }
             TTF_Font* f = Font(bold, px, outline);
             if (!f) return {};
             TTF_SetFontWrappedAlign(f, align == TextView::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -428,6 +449,186 @@ struct Renderer::Impl {
             return UploadSurface(
                 TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapLength));
         });
+        if (emoji && body.emojiLayer) {
+            key.push_back('E');
+            *emoji = Cached([&]() -> Tex {
+                if (pendingEmoji.argb.empty()) {  // the layer was dropped while the text stayed
+                    Pixels text;
+                    ComposeMixed(SplitEmojiRuns(s), px, bold, outline, wrap, align, text, pendingEmoji);
+                }
+                return Upload(pendingEmoji);
+            });
+        }
+        pendingEmoji = {};
+        return body;
+    }
+
+    // Every emoji is three or four bytes long in UTF-8; most labels are plain text.
+    static bool MayHoldEmoji(const std::string& s) {
+        return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE2; });
+    }
+
+    // Lays out text with emoji runs: the letters in DejaVu Sans, the emoji from the colour
+    // font's bitmaps scaled to the letters' em size, all on one baseline per line. Breaks at
+    // the text's newlines and, when wrap > 0, between words. Letters go to `text` (white,
+    // with the outline font when outline > 0, padded by it all round), emoji to `emoji` at the
+    // same places. False when a font is missing: the caller draws it as plain text then.
+    bool ComposeMixed(const std::vector<TextRun>& runs, int px, bool bold, int outline, int wrap,
+                      TextView::Align align, Pixels& text, Pixels& emoji) {
+        TTF_Font* f = Font(bold, px, 0);
+        TTF_Font* drawFont = outline > 0 ? Font(bold, px, outline) : f;
+        TTF_Font* ef = EmojiFont();
+        if (!f || !drawFont || !ef) return false;
+        const float scale = static_cast<float>(px) / kEmojiStrike;
+        struct Piece {
+            std::string s;
+            bool emoji = false;
+            SDL_Surface* surface = nullptr;  // the emoji at the font's own size
+            int w = 0;
+        };
+        struct Word {
+            std::vector<Piece> pieces;
+            int w = 0;
+            bool newline = false;  // a break before this word
+            bool space = false;    // a space before this word
+        };
+        std::vector<Word> words(1);
+        auto flushWord = [&](bool newline, bool space) {
+            Word w;
+            w.newline = newline;
+            w.space = space;
+            words.push_back(std::move(w));
+        };
+        for (const TextRun& r : runs) {
+            if (r.emoji) {
+                Piece p{r.text, true, nullptr, 0};
+                words.back().pieces.push_back(std::move(p));
+                continue;
+            }
+            std::string cur;
+            auto flushText = [&] {
+                if (!cur.empty()) words.back().pieces.push_back({cur, false, nullptr, 0});
+                cur.clear();
+            };
+            for (char c : r.text) {
+                if (c == '\n' || c == ' ') {
+                    flushText();
+                    flushWord(c == '\n', c == ' ');
+                } else {
+                    cur.push_back(c);
+                }
+            }
+            flushText();
+        }
+        int spaceW = 0;
+        TTF_SizeUTF8(f, " ", &spaceW, nullptr);
+        int emojiAscent = static_cast<int>(std::lround(TTF_FontAscent(ef) * scale));
+        int emojiDescent = static_cast<int>(std::lround(-TTF_FontDescent(ef) * scale));
+        for (Word& w : words)
+            for (Piece& p : w.pieces) {
+                if (p.emoji) {
+                    p.surface =
+                        ToArgb(TTF_RenderUTF8_Blended(ef, p.s.c_str(), SDL_Color{255, 255, 255, 255}));
+                    if (p.surface) p.w = std::max(1, static_cast<int>(std::lround(p.surface->w * scale)));
+                } else {
+                    TTF_SizeUTF8(f, p.s.c_str(), &p.w, nullptr);
+                }
+                w.w += p.w;
+            }
+        // Lines of words, greedy.
+        struct Line {
+            size_t first = 0, last = 0;  // words [first, last)
+            int w = 0;
+        };
+        std::vector<Line> lines;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            bool fresh = lines.empty() || w.newline;
+            if (!fresh && wrap > 0 && lines.back().last > lines.back().first &&
+                lines.back().w + (w.space ? spaceW : 0) + w.w > wrap)
+                fresh = true;
+            if (fresh) {
+                lines.push_back({i, i, 0});
+                lines.back().w = w.w;  // a space that broke the line is not drawn
+            } else {
+                lines.back().w += (w.space ? spaceW : 0) + w.w;
+            }
+            lines.back().last = i + 1;
+        }
+        int ascent = std::max(TTF_FontAscent(f), emojiAscent);
+        int lineH = std::max(TTF_FontLineSkip(f), ascent + std::max(-TTF_FontDescent(f), emojiDescent));
+        int width = 1;
+        for (const Line& l : lines) width = std::max(width, l.w);
+        int height = std::max(1, static_cast<int>(lines.size()) * lineH);
+        int pad = outline;
+        text = {width + 2 * pad, height + 2 * pad, {}};
+        text.argb.assign(static_cast<size_t>(text.w) * text.h, 0);
+        emoji = {text.w, text.h, {}};
+        emoji.argb.assign(text.argb.size(), 0);
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const Line& l = lines[li];
+            int x = align == TextView::Align::Left    ? 0
+                    : align == TextView::Align::Right ? width - l.w
+                                                      : (width - l.w) / 2;
+            int baseline = static_cast<int>(li) * lineH + ascent;
+            for (size_t wi = l.first; wi < l.last; ++wi) {
+                const Word& w = words[wi];
+                if (wi != l.first && w.space) x += spaceW;
+                for (const Piece& p : w.pieces) {
+                    if (p.emoji && p.surface) {
+                        int h = std::max(1, static_cast<int>(std::lround(p.surface->h * scale)));
+                        Pixels g = Resample(static_cast<const uint32_t*>(p.surface->pixels), p.surface->w,
+                                            p.surface->h, p.surface->pitch / 4, p.w, h);
+                        Over(emoji, g, x + pad, baseline - emojiAscent + pad);
+                    } else if (!p.emoji && !p.s.empty()) {
+                        SDL_Surface* g = ToArgb(
+                            TTF_RenderUTF8_Blended(drawFont, p.s.c_str(), SDL_Color{255, 255, 255, 255}));
+                        if (g) {
+                            // The outline font's pictures are wider by the outline on each side.
+                            Over(text, static_cast<const uint32_t*>(g->pixels), g->w, g->h, g->pitch / 4,
+                                 x + pad - outline, baseline - TTF_FontAscent(f) + pad - outline);
+                            SDL_FreeSurface(g);
+                        }
+                    }
+                    x += p.w;
+                }
+            }
+        }
+        for (Word& w : words)
+            for (Piece& p : w.pieces)
+                if (p.surface) SDL_FreeSurface(p.surface);
+        return true;
+    }
+
+    // src laid over dst with its top left at (x, y), straight alpha.
+    static void Over(Pixels& dst, const uint32_t* src, int sw, int sh, int pitch, int x, int y) {
+        for (int sy = 0; sy < sh; ++sy) {
+            int dy = y + sy;
+            if (dy < 0 || dy >= dst.h) continue;
+            for (int sx = 0; sx < sw; ++sx) {
+                int dx = x + sx;
+                if (dx < 0 || dx >= dst.w) continue;
+                uint32_t s = src[static_cast<size_t>(sy) * pitch + sx];
+                uint32_t sa = s >> 24;
+                if (sa == 0) continue;
+                uint32_t& d = dst.argb[static_cast<size_t>(dy) * dst.w + dx];
+                uint32_t da = d >> 24;
+                if (sa == 255 || da == 0) {
+                    d = s;
+                    continue;
+                }
+                // out = s + d (1 - sa), in straight alpha
+                float a = sa / 255.0f, b = da / 255.0f * (1 - a), oa = a + b;
+                auto ch = [&](int shift) {
+                    float v = (((s >> shift) & 255) * a + ((d >> shift) & 255) * b) / oa;
+                    return static_cast<uint32_t>(std::lround(v)) << shift;
+                };
+                d = static_cast<uint32_t>(std::lround(oa * 255)) << 24 | ch(16) | ch(8) | ch(0);
+            }
+        }
+    }
+    static void Over(Pixels& dst, const Pixels& src, int x, int y) {
+        Over(dst, src.argb.data(), src.w, src.h, src.w, x, y);
     }
 
     // ---- layout ----
@@ -660,7 +861,8 @@ struct Renderer::Impl {
         Vec3 ls = n->lossyScale();
         float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
         if (sx <= 0 || sy <= 0) return;
-        Tex body = TextTex(tv.text, px, tv.bold, 0, wrap, tv.align);
+        Tex emoji;
+        Tex body = TextTex(tv.text, px, tv.bold, 0, wrap, tv.align, &emoji);
         if (!body.t) return;
         float tw = static_cast<float>(body.w) * sx, th = static_cast<float>(body.h) * sy;
         SDL_FPoint c = ToPx(n->position().xy());
@@ -689,6 +891,7 @@ struct Renderer::Impl {
         }
         SDL_FPoint bc{c.x - dst.x, c.y - dst.y};
         Blit(body, dst, angle, &bc, flip, tv.color);
+        Blit(emoji, dst, angle, &bc, flip, {1, 1, 1, tv.color.a});  // emoji keep their colours
     }
 
     void DrawInputField(Node* n) {
@@ -711,11 +914,13 @@ struct Renderer::Impl {
         float pad = 24 * ref * sx;
         float left = box.x + pad, textW = 0;
         if (!shown.empty()) {
-            Tex t = TextTex(shown, px, false, 0, 0, TextView::Align::Left);
+            Tex emoji;
+            Tex t = TextTex(shown, px, false, 0, 0, TextView::Align::Left, &emoji);
             if (t.t) {
                 float tw = static_cast<float>(t.w) * sx, th = static_cast<float>(t.h) * sy;
                 SDL_FRect dst{left, box.y + (box.h - th) / 2, tw, th};
                 Blit(t, dst, 0, nullptr, 0, empty ? kPlaceholderGrey : f.textColor);
+                Blit(emoji, dst, 0, nullptr, 0, Color::White());
                 if (!empty) textW = tw;
             }
         }
@@ -760,9 +965,13 @@ struct Renderer::Impl {
         static const Picture kBox = NoticeBoxPicture();
         Tex box = PictureTex(kBox, bw, bh, true);
         Blit(box, {cx - bw / 2, cy - bh / 2, bw, bh}, 0, nullptr, 0, {1, 1, 1, fade});
-        t = TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center);
-        Blit(t, {cx - static_cast<float>(t.w) / 2, cy - static_cast<float>(t.h) / 2, float(t.w), float(t.h)},
-             0, nullptr, 0, {1, 1, 1, fade});
+        Tex emoji;
+        t = TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center,
+                    &emoji);
+        SDL_FRect dst{cx - static_cast<float>(t.w) / 2, cy - static_cast<float>(t.h) / 2, float(t.w),
+                      float(t.h)};
+        Blit(t, dst, 0, nullptr, 0, {1, 1, 1, fade});
+        Blit(emoji, dst, 0, nullptr, 0, {1, 1, 1, fade});
     }
 
     void DrawHelp() {

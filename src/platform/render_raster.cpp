@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace aha {
 namespace {
@@ -308,6 +309,102 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
                 Pack(mix(&Premul::r), mix(&Premul::g), mix(&Premul::b), mix(&Premul::a));
         }
     return out;
+}
+
+}  // namespace aha
+
+namespace aha {
+namespace {
+
+// One code point from UTF-8 at i: its value and length, or -1 and 1 for a byte that does not
+// start a valid sequence.
+std::pair<long, size_t> Decode(std::string_view s, size_t i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return {-1, 1};
+    if (n == 1) return {c, 1};
+    long cp = c & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return {-1, 1};
+        cp = cp << 6 | (b(i + k) & 0x3F);
+    }
+    static constexpr long kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {-1, 1};
+    return {cp, n};
+}
+
+// Symbols below U+1F000 that show as emoji without a variation selector (Unicode's
+// Emoji_Presentation property).
+bool EmojiByDefault(long cp) {
+    static constexpr long kRanges[][2] = {
+        {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE},
+        {0x2614, 0x2615}, {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1},
+        {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4},
+        {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5}, {0x26FA, 0x26FA}, {0x26FD, 0x26FD},
+        {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C}, {0x274E, 0x274E},
+        {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
+        {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55}};
+    for (auto& r : kRanges)
+        if (cp >= r[0] && cp <= r[1]) return true;
+    return false;
+}
+
+// Symbols that become emoji when U+FE0F follows them.
+bool HasEmojiForm(long cp) {
+    return cp == 0xA9 || cp == 0xAE || (cp >= 0x2000 && cp <= 0x2BFF) || cp == 0x3030 || cp == 0x303D ||
+           cp == 0x3297 || cp == 0x3299;
+}
+
+bool IsRegionalIndicator(long cp) {
+    return cp >= 0x1F1E6 && cp <= 0x1F1FF;
+}
+
+bool Extends(long cp) {  // marks that stay with the emoji before them
+    return cp == 0xFE0F || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+}  // namespace
+
+std::vector<TextRun> SplitEmojiRuns(std::string_view s) {
+    std::vector<TextRun> runs;
+    auto add = [&](std::string_view piece, bool emoji) {
+        if (runs.empty() || runs.back().emoji != emoji) runs.push_back({std::string(), emoji});
+        runs.back().text.append(piece);
+    };
+    size_t i = 0;
+    while (i < s.size()) {
+        auto [cp, n] = Decode(s, i);
+        auto peek = [&](size_t at) { return at < s.size() ? Decode(s, at) : std::pair<long, size_t>{-2, 0}; };
+        auto [next, nn] = peek(i + n);
+        long after = peek(i + n + nn).first;
+        bool keycap = ((cp >= '0' && cp <= '9') || cp == '#' || cp == '*') &&
+                      (next == 0x20E3 || (next == 0xFE0F && after == 0x20E3));
+        bool emoji = next != 0xFE0E && ((cp >= 0x1F000 && cp <= 0x1FAFF) || EmojiByDefault(cp) ||
+                                        (next == 0xFE0F && HasEmojiForm(cp)) || keycap);
+        size_t end = i + n;
+        if (emoji) {
+            bool flag = IsRegionalIndicator(cp);
+            while (end < s.size()) {
+                auto [c, len] = Decode(s, end);
+                if (flag && IsRegionalIndicator(c)) {
+                    end += len;
+                    flag = false;  // a flag is a pair
+                } else if (Extends(c)) {
+                    end += len;
+                } else if (c == 0x200D && end + len < s.size()) {
+                    end += len;
+                    end += Decode(s, end).second;  // the joined partner
+                } else {
+                    break;
+                }
+            }
+        }
+        add(s.substr(i, end - i), emoji);
+        i = end;
+    }
+    return runs;
 }
 
 }  // namespace aha

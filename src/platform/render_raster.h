@@ -3,6 +3,8 @@
 // functions over pixel buffers, no SDL, so they can be tested and timed on their own.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/views.h"
@@ -36,5 +38,16 @@ Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h);
 // src mirrored as asked, then turned clockwise (as seen on screen) about its centre, into
 // the smallest box that holds it; bilinear, in premultiplied alpha.
 Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY);
+
+// A label's text cut into runs for its two fonts: emoji (drawn with the colour emoji font)
+// and everything else. An emoji run holds whole clusters: a pictograph with its variation
+// selector, skin tone, keycap mark, tag characters and ZWJ-joined partners, and flag pairs.
+// Symbols that have a text form (such as U+263A) are emoji only when U+FE0F follows them;
+// U+FE0E keeps any symbol text. Invalid UTF-8 stays in the text runs as it is.
+struct TextRun {
+    std::string text;
+    bool emoji = false;
+};
+std::vector<TextRun> SplitEmojiRuns(std::string_view utf8);
 
 }  // namespace aha
