@@ -1,13 +1,13 @@
 #include "platform/ads_sdk.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 namespace aha {
 namespace {
@@ -17,25 +17,14 @@ namespace fs = std::filesystem;
 // A headless engine over a one-scene content folder and a throwaway store.
 class AdsTest : public ::testing::Test {
   protected:
-    AdsTest() : dir_(MakeDir()), engine_(Options(dir_)) {}
-    ~AdsTest() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    static std::string MakeDir() {
-        std::string t = (fs::temp_directory_path() / "aha-ads-XXXXXX").string();
-        std::string dir = mkdtemp(t.data());
+    AdsTest() : engine_(OverPlainScene(dir_.path)) {}
+    // Writes the one scene into dir/content before the engine opens it.
+    static EngineOptions OverPlainScene(const std::string& dir) {
         fs::create_directories(dir + "/content/scenes");
         std::ofstream(dir + "/content/scenes/plain.json")
             << R"({ "format": 1, "scene": "Plain", "root": { "name": "PlainRoot" } })";
-        return dir;
-    }
-    static EngineOptions Options(const std::string& dir) {
-        EngineOptions o;
-        o.headless = true;
+        EngineOptions o = test::HeadlessOptions(dir + "/data");
         o.contentDir = dir + "/content";
-        o.dataDir = dir + "/data";
-        o.echoLog = false;
         return o;
     }
     AdsSdk& ads() { return engine_.ads(); }
@@ -77,7 +66,7 @@ class AdsTest : public ::testing::Test {
         }
     }
 
-    std::string dir_;
+    test::TempDir dir_{"aha-ads"};
     Engine engine_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/audio_synth.h"
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 using namespace aha;
 namespace fs = std::filesystem;
@@ -51,14 +52,6 @@ float PeakIn(const std::vector<int16_t>& s, float from, float to) {
     return Peak(std::vector<int16_t>(s.begin() + a, s.begin() + b));
 }
 
-EngineOptions Options(const fs::path& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir.string();
-    o.echoLog = false;
-    return o;
-}
-
 std::shared_ptr<const ClipPcm> Synth(const std::string& json, std::vector<std::string>& errors) {
     return SynthesiseClip("t", json, "sounds/t.json", errors);
 }
@@ -66,15 +59,10 @@ std::shared_ptr<const ClipPcm> Synth(const std::string& json, std::vector<std::s
 class AudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("aha_audio_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        engine = std::make_unique<Engine>(Options(dir));
+        engine = std::make_unique<Engine>(test::HeadlessOptions(dir.path));
         engine->audio().Init(true, kSounds);
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine.reset(); }
     Node* AudioNode(const std::string& name, const std::string& clip, bool loop, bool playOnEnable) {
         Node* n = engine->CreateNode(name);
         n->audio = std::make_unique<AudioView>();
@@ -89,7 +77,7 @@ class AudioTest : public ::testing::Test {
                                               [&](auto& l) { return l.find(part) != std::string::npos; }));
     }
     Audio& audio() { return engine->audio(); }
-    fs::path dir;
+    test::TempDir dir{"aha-audio"};
     std::unique_ptr<Engine> engine;
 };
 
@@ -350,13 +338,10 @@ TEST_F(AudioTest, WithADeviceTheSameRulesHold) {
 }
 
 TEST(AudioLazy, CuesBeforeInitUseTheEngineSounds) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("aha_audio_lazy_" + std::to_string(::getpid()));
-    {
-        Engine engine(Options(dir));
-        engine.audio().PlayEffect("claim");
-        EXPECT_EQ(engine.audio().lastEffect(), "claim");
-    }
-    fs::remove_all(dir);
+    test::TempDir dir("aha-audio-lazy");
+    Engine engine(test::HeadlessOptions(dir.path));
+    engine.audio().PlayEffect("claim");
+    EXPECT_EQ(engine.audio().lastEffect(), "claim");
 }
 
 // ---- WAV files for listening and for sox ------------------------------------------------------

@@ -1,13 +1,13 @@
 #include "platform/content.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 using namespace aha;
 
@@ -84,21 +84,11 @@ class ContentTest : public ::testing::Test {
         RegisterController<TestOther>("TestOther");
     }
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("aha_content_test_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                    std::to_string(getpid()));
-        EngineOptions options;
-        options.headless = true;
+        EngineOptions options = test::HeadlessOptions(dataDir_.path);
         options.contentDir = kFixtures;
-        options.dataDir = dataDir_.string();
-        options.echoLog = false;
         engine_ = std::make_unique<Engine>(options);
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(dataDir_);
-    }
+    void TearDown() override { engine_.reset(); }
     Content& content() { return engine_->content(); }
     std::shared_ptr<const Proto> Parse(const std::string& json, std::vector<ContentError>& errors,
                                        const std::string& file = "templates/inline.json") {
@@ -110,7 +100,7 @@ class ContentTest : public ::testing::Test {
         return s;
     }
 
-    std::filesystem::path dataDir_;
+    test::TempDir dataDir_{"aha-content"};
     std::unique_ptr<Engine> engine_;
 };
 
@@ -565,7 +555,7 @@ TEST_F(ContentTest, AssetsRefuseNodeReferences) {
         static void Describe(ClassBuilder<NodeAsset>& b) { b.field("n", &NodeAsset::n); }
     };
     RegisterAsset<NodeAsset>("TestNodeAsset");
-    auto dir = dataDir_ / "content";
+    auto dir = std::filesystem::path(dataDir_.path) / "content";
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data/n.json") << R"({"format": 1, "asset": "TestNodeAsset", "fields": {"n": "."}})";
     Content local(dir.string());

@@ -3,21 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 using namespace aha;
 
 namespace {
-
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.echoLog = false;
-    return o;
-}
 
 // The game area sits at (10, 20) in the window, 540 x 960 like the camera, so a window
 // point (10 + x, 20 + y) is viewport point (x, 960 - y).
@@ -25,15 +16,8 @@ constexpr int kX = 10, kY = 20, kW = 540, kH = 960;
 
 class DesktopTest : public ::testing::Test {
   protected:
-    DesktopTest()
-        : dir(std::filesystem::temp_directory_path() / ("aha-desktop-" + std::to_string(::getpid()))),
-          engine(Options(dir.string())) {
-        DesktopInputReset();
-    }
-    ~DesktopTest() override {
-        DesktopInputReset();
-        std::filesystem::remove_all(dir);
-    }
+    DesktopTest() : dir("aha-desktop"), engine(test::HeadlessOptions(dir.path)) { DesktopInputReset(); }
+    ~DesktopTest() override { DesktopInputReset(); }
 
     void Send(const SDL_Event& e) { DesktopInput(engine, e, kX, kY, kW, kH); }
     void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
@@ -73,7 +57,7 @@ class DesktopTest : public ::testing::Test {
     }
     Input& in() { return engine.input(); }
 
-    std::filesystem::path dir;
+    test::TempDir dir;
     Engine engine;
 };
 

@@ -1,34 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 using namespace aha;
 
 namespace {
 
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.echoLog = false;
-    return o;
-}
-
 class GestureTest : public ::testing::Test {
   protected:
-    GestureTest()
-        : dir(std::filesystem::temp_directory_path() / ("aha-gesture-" + std::to_string(::getpid()))),
-          engine(Options(dir.string())) {
+    GestureTest() : dir("aha-gesture"), engine(test::HeadlessOptions(dir.path)) {
         node = engine.CreateNode("Tiger");
         node->collider = std::make_unique<ColliderView>();
         node->collider->size = {2, 2};
         node->twist = std::make_unique<TwistGestureView>();
         node->pinch = std::make_unique<PinchGestureView>();
     }
-    ~GestureTest() override { std::filesystem::remove_all(dir); }
 
     Vec2 Screen(Vec2 w) { return engine.camera().WorldToScreenPoint({w.x, w.y, 0}).xy(); }
     // Two fingers at centre +- r along angle degrees.
@@ -52,7 +41,7 @@ class GestureTest : public ::testing::Test {
         engine.Step();
     }
 
-    std::filesystem::path dir;
+    test::TempDir dir;
     Engine engine;
     Node* node = nullptr;
 };

@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/classdb.h"
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 using namespace aha;
 
 namespace {
-
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.echoLog = false;
-    return o;
-}
 
 struct Recorder : Controller {
     std::vector<std::string> calls;
@@ -39,12 +30,9 @@ Bindings Bind(Recorder* r, const OpDecl& op) {
 
 class InputTest : public ::testing::Test {
   protected:
-    InputTest()
-        : dir(std::filesystem::temp_directory_path() / ("aha-input-" + std::to_string(::getpid()))),
-          engine(Options(dir.string())) {
+    InputTest() : dir("aha-input"), engine(test::HeadlessOptions(dir.path)) {
         rec = engine.CreateNode("Recorder")->Add<Recorder>();
     }
-    ~InputTest() override { std::filesystem::remove_all(dir); }
 
     Vec2 Screen(Vec2 world) { return engine.camera().WorldToScreenPoint({world.x, world.y, 0}).xy(); }
     void Down(Vec2 world, int finger = 0) { engine.input().SetFinger(finger, true, Screen(world)); }
@@ -74,7 +62,7 @@ class InputTest : public ::testing::Test {
         return n;
     }
 
-    std::filesystem::path dir;
+    test::TempDir dir;
     Engine engine;
     Recorder* rec = nullptr;
 };

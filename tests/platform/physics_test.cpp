@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 using namespace aha;
 
 namespace {
-
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.echoLog = false;
-    return o;
-}
 
 // Writes every contact message it hears as "Enter:Other", "TriggerStay:Other", ...
 struct Listener : Controller {
@@ -33,10 +24,7 @@ struct Listener : Controller {
 
 class PhysicsTest : public ::testing::Test {
   protected:
-    PhysicsTest()
-        : dir(std::filesystem::temp_directory_path() / ("aha-physics-" + std::to_string(::getpid()))),
-          engine(Options(dir.string())) {}
-    ~PhysicsTest() override { std::filesystem::remove_all(dir); }
+    PhysicsTest() : dir("aha-physics"), engine(test::HeadlessOptions(dir.path)) {}
 
     Node* Box(const std::string& name, Vec2 at, Vec2 size = {1, 1}, Node* parent = nullptr) {
         Node* n = engine.CreateNode(name, parent);
@@ -62,7 +50,7 @@ class PhysicsTest : public ::testing::Test {
         return out;
     }
 
-    std::filesystem::path dir;
+    test::TempDir dir;
     Engine engine;
     std::vector<std::string> log;
 };

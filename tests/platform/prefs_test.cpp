@@ -13,26 +13,14 @@
 #include <thread>
 
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 namespace aha {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string NewDir() {
-    std::string t = (fs::temp_directory_path() / "aha-prefs-XXXXXX").string();
-    char* d = mkdtemp(t.data());
-    return d ? std::string(d) : std::string();
-}
-
-struct TempDir {
-    std::string path = NewDir();
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
+using test::TempDir;
 
 std::string ReadFile(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -42,17 +30,9 @@ void WriteFile(const std::string& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
 }
 
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.echoLog = false;
-    return o;
-}
-
 // The store as the engine opens it, with the warnings that opening wrote.
 struct Opened {
-    explicit Opened(const std::string& dir) : engine(Options(dir)) {}
+    explicit Opened(const std::string& dir) : engine(test::HeadlessOptions(dir)) {}
     Prefs& prefs() { return engine.prefs(); }
     std::vector<std::string> warnings() {
         std::vector<std::string> out;
@@ -152,7 +132,7 @@ TEST(Prefs, FlushWritesOnlyWhenSomethingChanged) {
 TEST(Prefs, EngineFrameWritesTheChangesOfThatFrame) {
     TempDir dir;
     {
-        Engine e(Options(dir.path));
+        Engine e(test::HeadlessOptions(dir.path));
         e.prefs().SetInt("wood", 4);
         e.Step();
         EXPECT_FALSE(e.prefs().dirty());
@@ -278,7 +258,7 @@ TEST(Prefs, KilledProcessLeavesACompleteStore) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             {
-                Engine e(Options(dir.path));
+                Engine e(test::HeadlessOptions(dir.path));
                 for (int frame = 1; frame < 20000; ++frame) {
                     e.prefs().SetInt("counter", frame);
                     e.prefs().SetString("echo", "frame " + std::to_string(frame) + "\n\"same snapshot\"");

@@ -4,20 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "support/temp_dir.h"
 
 namespace aha {
 namespace {
 
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.echoLog = false;
-    return o;
-}
-
 TEST(Services, HeadlessRecordsWithoutTouchingTheSystem) {
-    Engine e(Options(testing::TempDir() + "/aha-services"));
+    test::TempDir dir("aha-services");
+    Engine e(test::HeadlessOptions(dir.path));
     Services& s = e.services();
     s.Vibrate();
     s.Vibrate();
@@ -35,7 +29,8 @@ TEST(Services, DesktopShareCopiesAndShowsANoticeForTwoSeconds) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
-        Engine e(Options(testing::TempDir() + "/aha-services"));
+        test::TempDir dir("aha-services");
+        Engine e(test::HeadlessOptions(dir.path));
         Services& s = e.services();
         s.SetDesktop(true, false);
         s.Share("line one\nline \"two\" \xf0\x9f\x92\xa1");
