@@ -6,18 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/engine.h"
 
 namespace aha {
 namespace {
-
-EngineOptions BenchOptions() {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/aha-bench-data";
-    o.echoLog = false;
-    return o;
-}
 
 ClipPtr Wobble(const std::string& path, bool loop) {
     auto c = std::make_shared<Clip>();

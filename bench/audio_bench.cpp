@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/audio_synth.h"
 #include "platform/engine.h"
 
@@ -16,20 +17,12 @@ namespace {
 
 const std::string kSounds = std::string(AHA_SOURCE_DIR) + "/content/sounds";
 
-EngineOptions Options() {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/aha-bench-data";
-    o.echoLog = false;
-    return o;
-}
-
 // Every clip of the game from its description, every time (the process cache is bypassed by
 // giving each run a fresh name).
 void BM_AudioSynthesiseAllClips(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const char* name : {"right", "wrong", "usekey", "star", "claim", "click", "firework", "woodhit", "music1",
-                             "music2"}) {
+    for (const char* name :
+         {"right", "wrong", "usekey", "star", "claim", "click", "firework", "woodhit", "music1", "music2"}) {
         std::ifstream in(kSounds + "/" + name + ".json");
         std::stringstream text;
         text << in.rdbuf();
@@ -39,9 +32,9 @@ void BM_AudioSynthesiseAllClips(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> errors;
         for (auto& [name, text] : files)
-            benchmark::DoNotOptimize(SynthesiseClip(name, text + std::string(run % 2 ? " " : "  ") +
-                                                              std::string(static_cast<size_t>(run), ' '),
-                                                    "bench", errors));
+            benchmark::DoNotOptimize(SynthesiseClip(
+                name, text + std::string(run % 2 ? " " : "  ") + std::string(static_cast<size_t>(run), ' '),
+                "bench", errors));
         ++run;
     }
 }
@@ -49,7 +42,7 @@ BENCHMARK(BM_AudioSynthesiseAllClips)->Unit(benchmark::kMillisecond)->Iterations
 
 // One frame of the mixer with twelve playing views and a cue every frame.
 void BM_AudioStepWithViews(benchmark::State& state) {
-    Engine engine(Options());
+    Engine engine(BenchOptions());
     engine.audio().Init(true, kSounds);
     Node* root = engine.CreateNode("Root");
     for (int i = 0; i < 12; ++i) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/engine.h"
 #include "platform/playscript.h"
 #include "platform/sample_controllers.h"
@@ -17,12 +18,10 @@ std::string SampleDir() {
     return std::string(AHA_SOURCE_DIR) + "/tests/fixtures/sample";
 }
 
-EngineOptions BenchOptions() {
-    EngineOptions o;
-    o.headless = true;
+// The benches here run over the sample content.
+EngineOptions SampleOptions() {
+    EngineOptions o = BenchOptions();
     o.contentDir = SampleDir();
-    o.dataDir = "/tmp/aha-bench-data";
-    o.echoLog = false;
     return o;
 }
 
@@ -65,7 +64,7 @@ std::shared_ptr<const Proto> ParseTemplate(Engine& e, benchmark::State& state) {
 
 void BM_EngineLoadSceneFile(benchmark::State& state) {
     RegisterSampleTypes();
-    Engine e(BenchOptions());
+    Engine e(SampleOptions());
     for (auto _ : state) {
         e.content().Clear();  // read and parse the file every time, as a first load does
         auto proto = e.content().LoadProto("scenes/sample.json");
@@ -81,7 +80,7 @@ BENCHMARK(BM_EngineLoadSceneFile)->Unit(benchmark::kMicrosecond);
 // Target: 200 us. Includes the frame that removes it, on an otherwise empty scene.
 void BM_EngineInstantiateDestroy100(benchmark::State& state) {
     RegisterSampleTypes();
-    Engine e(BenchOptions());
+    Engine e(SampleOptions());
     auto proto = ParseTemplate(e, state);
     if (!proto) return;
     for (auto _ : state) {
@@ -96,7 +95,7 @@ BENCHMARK(BM_EngineInstantiateDestroy100)->Unit(benchmark::kMicrosecond);
 // Target: 50 us.
 void BM_EngineFrameStep100(benchmark::State& state) {
     RegisterSampleTypes();
-    Engine e(BenchOptions());
+    Engine e(SampleOptions());
     auto proto = ParseTemplate(e, state);
     if (!proto) return;
     e.Instantiate(*proto, nullptr);
@@ -108,7 +107,7 @@ BENCHMARK(BM_EngineFrameStep100)->Unit(benchmark::kMicrosecond);
 // Target: 5000 frames/s. The sample scene driven by a script, no screenshots.
 void BM_EngineHeadlessScript(benchmark::State& state) {
     RegisterSampleTypes();
-    Engine e(BenchOptions());
+    Engine e(SampleOptions());
     if (!e.LoadSceneNow("Sample")) {
         state.SkipWithError("the sample scene did not load");
         return;

@@ -3,18 +3,13 @@
 //   aha_bench --benchmark_filter=Physics
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "platform/engine.h"
 
 namespace aha {
 namespace {
 
-EngineOptions BenchOptions() {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/aha-bench-physics";
-    o.echoLog = false;
-    return o;
-}
+constexpr const char* kDataDir = "/tmp/aha-bench-physics";
 
 // A grid of n colliders, every fourth with a body, boxes, circles and a concave polygon,
 // some of them overlapping their neighbours, plus as many plain nodes without colliders.
@@ -39,7 +34,7 @@ void BuildLevel(Engine& e, int n) {
 }
 
 void BM_PhysicsContactStep(benchmark::State& state) {
-    Engine e(BenchOptions());
+    Engine e(BenchOptions(kDataDir));
     BuildLevel(e, static_cast<int>(state.range(0)));
     e.physics().Step(kFrameSeconds);
     for (auto _ : state) e.physics().Step(kFrameSeconds);
@@ -47,7 +42,7 @@ void BM_PhysicsContactStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsContactStep)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsPointQuery(benchmark::State& state) {
-    Engine e(BenchOptions());
+    Engine e(BenchOptions(kDataDir));
     BuildLevel(e, 100);
     float x = 0;
     for (auto _ : state) {

@@ -6,19 +6,14 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 
 namespace aha {
 namespace {
 
-EngineOptions BenchOptions() {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/aha-bench-render";
-    o.echoLog = false;
-    return o;
-}
+constexpr const char* kDataDir = "/tmp/aha-bench-render";
 
 // A level: a full-screen background, 100 pictures (emoji and shapes of every kind, some
 // turned, some in draw-order groups) and 10 labels, two of them outlined.
@@ -79,7 +74,7 @@ void Report(benchmark::State& state, const Renderer& r, long hits0, long misses0
 }
 
 void BM_RenderSteadyLevelFrame(benchmark::State& state) {
-    Engine e(BenchOptions());
+    Engine e(BenchOptions(kDataDir));
     Renderer r;
     r.Init(true);
     BuildLevel(e);
@@ -93,7 +88,7 @@ BENCHMARK(BM_RenderSteadyLevelFrame)->Unit(benchmark::kMillisecond);
 // Every picture drifts, turns and breathes in scale, as tweens make them: the quantised
 // sizes keep the cache warm.
 void BM_RenderAnimatedLevelFrame(benchmark::State& state) {
-    Engine e(BenchOptions());
+    Engine e(BenchOptions(kDataDir));
     Renderer r;
     r.Init(true);
     BuildLevel(e);
@@ -121,7 +116,7 @@ BENCHMARK(BM_RenderAnimatedLevelFrame)->Unit(benchmark::kMillisecond);
 // The first frame of a level: everything rasterised (the fonts and emoji strikes are
 // already open, as they are after the first level).
 void BM_RenderColdLevelFrame(benchmark::State& state) {
-    Engine e(BenchOptions());
+    Engine e(BenchOptions(kDataDir));
     Renderer r;
     r.Init(true);
     BuildLevel(e);
@@ -144,7 +139,7 @@ namespace {
 // 1 the 100 pictures upright, 2 the pictures as built (some turned), 3 the labels, 4 none.
 void BM_RenderLevelPart(benchmark::State& state) {
     static const char* kParts[] = {"background", "pictures upright", "pictures", "labels", "empty frame"};
-    Engine e(BenchOptions());
+    Engine e(BenchOptions(kDataDir));
     Renderer r;
     r.Init(true);
     BuildLevel(e);

@@ -5,18 +5,11 @@
 
 #include <algorithm>
 
+#include "bench_support.h"
 #include "platform/engine.h"
 
 namespace aha {
 namespace {
-
-EngineOptions BenchOptions() {
-    EngineOptions o;
-    o.headless = true;
-    o.dataDir = "/tmp/aha-bench-data";
-    o.echoLog = false;
-    return o;
-}
 
 class Owner : public Controller {};
 
