@@ -42,6 +42,9 @@ struct Entry {
     PlayCache simple;
     std::vector<PlayCache> tracks;
     bool particlesStarted = false;
+    // An emitter switched on starts in the next animation step, not at once: whoever made it
+    // (an instantiation followed by a move to the tap point) has placed it by then.
+    bool burstOnStep = false;
 };
 
 bool HasViews(const Node* n) {
@@ -498,7 +501,13 @@ void Animation::Step(float dt) {
         if ((n = live()) && n->simpleAnimation) Impl::StepSimple(e, dt, due);
         if ((n = live()) && n->skeleton) Impl::StepSkeleton(e, dt, due);
         FireAll(e.node, due);
-        if ((n = live()) && n->particles) Impl::StepParticles(e, dt);
+        if ((n = live()) && n->particles) {
+            if (e.burstOnStep) {
+                e.burstOnStep = false;
+                anim::PlayParticles(n);
+            }
+            Impl::StepParticles(e, dt);
+        }
     }
 }
 
@@ -520,7 +529,7 @@ void Animation::NodeEnabled(Node* n) {
     if (!ref || !ref->activeInHierarchy()) return;
     if (n->simpleAnimation && n->simpleAnimation->playOnEnable) anim::PlaySimple(n);
     if (!ref || !ref->activeInHierarchy()) return;
-    if (n->particles && n->particles->playOnEnable) anim::PlayParticles(n);
+    if (n->particles && n->particles->playOnEnable) e.burstOnStep = true;
 }
 
 namespace anim {

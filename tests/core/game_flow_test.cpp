@@ -356,6 +356,11 @@ TEST_F(GameFlow, EveryPressLeavesOneTapEffectAtThePointer) {
     EXPECT_NEAR(p.x, 1.0f, 0.02);
     EXPECT_NEAR(p.y, -2.0f, 0.02);
     EXPECT_EQ(p.z, 0.0f);
+    // and its burst starts there, not where the template was made
+    auto& burst = layer->child(0)->particles->particles;
+    ASSERT_FALSE(burst.empty());
+    EXPECT_NEAR(burst[0].pos.x, 1.0f, 0.3);
+    EXPECT_NEAR(burst[0].pos.y, -2.0f, 0.3);
 }
 
 TEST_F(GameFlow, OMarksStayUntilTheNextLevelStarts) {
