@@ -11,8 +11,11 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <variant>
 
 #include "platform/log.h"
 
@@ -81,6 +84,16 @@ std::optional<std::string> ReadText(const fs::path& p) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// A text at the top of a JSON file ("scene", "asset"), read without parsing the file as
+// content; nullopt when the file is unreadable or has no such text.
+std::optional<std::string> TopText(const fs::path& p, const char* key) {
+    auto text = ReadText(p);
+    if (!text) return std::nullopt;
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_object() && doc.contains(key) && doc[key].is_string()) return doc[key].get<std::string>();
+    return std::nullopt;
 }
 
 const char* ArgTypeName(ArgType t) {
@@ -155,12 +168,7 @@ struct Content::Impl {
         if (a != assets.end() && a->second && a->second->classInfo) return a->second->classInfo->name;
         auto it = assetClasses.find(file);
         if (it != assetClasses.end()) return it->second;
-        std::string cls;
-        if (auto text = ReadText(Full(file))) {
-            Json doc = Json::parse(*text, nullptr, false);
-            if (doc.is_object() && doc.contains("asset") && doc["asset"].is_string())
-                cls = doc["asset"].get<std::string>();
-        }
+        std::string cls = TopText(Full(file), "asset").value_or("");
         assetClasses[file] = cls;
         return cls;
     }
@@ -177,15 +185,12 @@ struct Content::Impl {
                 files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
         for (auto& f : files) {
-            std::string name = fs::path(f).stem().string();
-            if (auto text = ReadText(dir / f)) {
-                Json doc = Json::parse(*text, nullptr, false);
-                if (doc.is_object() && doc.contains("scene") && doc["scene"].is_string())
-                    name = doc["scene"].get<std::string>();
-            }
+            std::string name = TopText(dir / f, "scene").value_or(fs::path(f).stem().string());
             scenes.emplace_back(name, "scenes/" + f);
         }
     }
+    // The file's JSON; nullopt, with the fault in errs, when it is missing or broken.
+    std::optional<Json> ReadDoc(const std::string& file, std::vector<ContentError>& errs) const;
     ClipPtr LoadClipFile(const std::string& file);
     Asset* LoadAsset(const std::string& file);
 };
@@ -232,6 +237,18 @@ class Parser {
     }
     void UnknownKey(const std::string& path, const std::string& key, const char* in) {
         Err(path.empty() ? key : path + "/" + key, std::string("unknown key ") + Quote(key) + " in " + in);
+    }
+    // False, with the fault reported, when what must be an object (a file, a list entry) is not.
+    bool IsObject(const Json& j, const std::string& path, const char* what) {
+        if (j.is_object()) return true;
+        Err(path, std::string("not an object: ") + what + " is an object, found " + KindOf(j));
+        return false;
+    }
+    // The registered class named cls; null, with the fault reported, when there is none.
+    const ClassInfo* FindClass(const std::string& cls, const std::string& path) {
+        const ClassInfo* info = ClassDB::Find(cls);
+        if (!info) Err(path, "unknown class " + Quote(cls));
+        return info;
     }
 
     // ---- plain values ----
@@ -313,6 +330,27 @@ class Parser {
         Err(path, "unknown value " + Quote(j.get<std::string>()) + ": expected " + all);
         return false;
     }
+    // Keys whose value is one plain value read straight into a member: a table of them takes
+    // the place of an if per key, and a key reads exactly as the reader of its member's type.
+    using Slot = std::variant<bool*, int*, float*, std::string*, Color*, Vec2*>;
+    struct KeySlot {
+        const char* key;
+        Slot out;
+    };
+    void ReadPlain(const Json& j, const std::string& path, bool& out) { ReadBool(j, path, out); }
+    void ReadPlain(const Json& j, const std::string& path, int& out) { ReadInt(j, path, out); }
+    void ReadPlain(const Json& j, const std::string& path, float& out) { ReadFloat(j, path, out); }
+    void ReadPlain(const Json& j, const std::string& path, std::string& out) { ReadString(j, path, out); }
+    void ReadPlain(const Json& j, const std::string& path, Color& out) { ReadColor(j, path, out); }
+    void ReadPlain(const Json& j, const std::string& path, Vec2& out) { ReadVec2(j, path, out); }
+    // False when the table has no entry for k; a wrong value is reported, and the key counts as read.
+    bool ReadSlot(std::initializer_list<KeySlot> table, const std::string& k, const Json& v,
+                  const std::string& path) {
+        for (const auto& slot : table)
+            if (k == slot.key)
+                return std::visit([&](auto* out) { ReadPlain(v, path, *out); }, slot.out), true;
+        return false;
+    }
     bool ReadFile(const Json& j, const std::string& path, const char* what, std::string& out) {
         if (!ReadString(j, path, out)) return false;
         if (!impl_.FileExists(out))
@@ -333,6 +371,10 @@ class Parser {
 
     // ---- the tree ----
     void BuildTree(const Json& j, int parent, const std::string& path);
+    // The keys a node and a template instance share: the transform (and the rule that pos and
+    // anchored exclude each other). Every other key, but the skipped ones, goes to other(k, v, path).
+    void ReadNodeKeys(Built& b, std::initializer_list<std::string_view> skipped,
+                      const std::function<void(const std::string&, const Json&, const std::string&)>& other);
     void ReadNode(Built& b);
     void ReadControllers(Built& b);
     void ReadControllerFields(Built& b);
@@ -341,6 +383,23 @@ class Parser {
     int Resolve(int from, const std::string& p) const;
     bool ReadRef(const Json& j, const std::string& path, int& out);
     bool ReadValue(const Json& j, const Field& f, const std::string& path, Value& out);
+    static Field FieldOf(const FieldDecl& d) { return {d.type, d.elementType, d.refClass}; }
+    // Reads an object of field values of cls, each at path/<field>; a field cls does not
+    // declare is reported as a field unknown to `owner`. add(decl, key, value) keeps a good one.
+    template <class Add>
+    void ReadFields(const Json& j, const ClassInfo& cls, const std::string& owner, const std::string& path,
+                    Add&& add) {
+        for (const auto& el : j.items()) {
+            std::string p = path + "/" + el.key();
+            const FieldDecl* decl = cls.FindField(el.key());
+            if (!decl) {
+                Err(p, "unknown field " + Quote(el.key()) + " of " + owner);
+                continue;
+            }
+            Value v;
+            if (ReadValue(el.value(), FieldOf(*decl), p, v)) add(decl, el.key(), std::move(v));
+        }
+    }
     const OpDecl* FindOp(int node, const ClassInfo* filter, const std::string& method,
                          const std::string& path);
     bool FitArg(const OpDecl* op, const Json* arg, const std::string& path, ProtoBinding& pb);
@@ -486,17 +545,24 @@ bool Parser::TransformKey(ProtoNode& pn, const std::string& k, const Json& v, co
     return true;
 }
 
-void Parser::ReadNode(Built& b) {
+void Parser::ReadNodeKeys(
+    Built& b, std::initializer_list<std::string_view> skipped,
+    const std::function<void(const std::string&, const Json&, const std::string&)>& other) {
     const Json& j = *b.json;
     ProtoNode& pn = proto_.nodes[b.index];
     if (j.contains("pos") && j.contains("anchored"))
         Err(b.path + "/anchored", "give either pos (world units) or anchored (pixels), not both");
     for (const auto& el : j.items()) {
         const std::string& k = el.key();
-        const Json& v = el.value();
-        std::string p = b.path + "/" + k;
-        if (k == "name" || k == "children" || k == "controllers") continue;
-        if (TransformKey(pn, k, v, b.path)) continue;
+        if (std::find(skipped.begin(), skipped.end(), k) != skipped.end()) continue;
+        if (TransformKey(pn, k, el.value(), b.path)) continue;
+        other(k, el.value(), b.path + "/" + k);
+    }
+}
+
+void Parser::ReadNode(Built& b) {
+    ProtoNode& pn = proto_.nodes[b.index];
+    auto own = [&](const std::string& k, const Json& v, const std::string& p) {
         if (k == "ui") {
             ReadBool(v, p, pn.ui);
         } else if (k == "rect") {
@@ -507,15 +573,13 @@ void Parser::ReadNode(Built& b) {
         } else if (k == "sprite" || k == "text" || k == "image" || k == "button" || k == "pointer" ||
                    k == "input" || k == "collider" || k == "body" || k == "animator" || k == "animation" ||
                    k == "skeleton" || k == "audio" || k == "particles" || k == "twist" || k == "pinch") {
-            if (!v.is_object()) {
-                WrongType(p, "object", v);
-                continue;
-            }
+            if (!v.is_object()) return WrongType(p, "object", v);
             ReadView(b.index, k, v, p);
         } else {
             UnknownKey(b.path, k, "a node");
         }
-    }
+    };
+    ReadNodeKeys(b, {"name", "children", "controllers"}, own);
     ReadControllerFields(b);
 }
 
@@ -530,10 +594,7 @@ void Parser::ReadControllers(Built& b) {
         b.controllerOf.push_back(-1);
         const Json& c = list[i];
         std::string p = path + "/" + std::to_string(i);
-        if (!c.is_object()) {
-            Err(p, "not an object: a controller is an object, found " + KindOf(c));
-            continue;
-        }
+        if (!IsObject(c, p, "a controller")) continue;
         std::string cls;
         if (!c.contains("class")) {
             Err(p, "a controller needs a class");
@@ -541,11 +602,8 @@ void Parser::ReadControllers(Built& b) {
         }
         if (!ReadString(c["class"], p + "/class", cls)) continue;
         p = path + "/" + cls;
-        const ClassInfo* info = ClassDB::Find(cls);
-        if (!info) {
-            Err(p, "unknown class " + Quote(cls));
-            continue;
-        }
+        const ClassInfo* info = FindClass(cls, p);
+        if (!info) continue;
         if (info->kind != ClassInfo::Kind::Controller || !info->createController) {
             Err(p, Quote(cls) + " is not a controller class");
             continue;
@@ -578,35 +636,20 @@ void Parser::ReadControllerFields(Built& b) {
                 WrongType(p + "/fields", "object", el.value());
                 continue;
             }
-            for (const auto& f : el.value().items()) {
-                std::string fp = p + "/fields/" + f.key();
-                const FieldDecl* decl = pc.cls->FindField(f.key());
-                if (!decl) {
-                    Err(fp, "unknown field " + Quote(f.key()) + " of " + pc.cls->name);
-                    continue;
-                }
-                Value v;
-                if (ReadValue(f.value(), {decl->type, decl->elementType, decl->refClass}, fp, v))
-                    pc.values.emplace_back(decl, std::move(v));
-            }
+            ReadFields(el.value(), *pc.cls, pc.cls->name, p + "/fields",
+                       [&](const FieldDecl* decl, const std::string&, Value v) {
+                           pc.values.emplace_back(decl, std::move(v));
+                       });
         }
     }
 }
 
 void Parser::ReadOverrides(Built& b) {
-    const Json& j = *b.json;
     ProtoNode& pn = proto_.nodes[b.index];
-    if (j.contains("pos") && j.contains("anchored"))
-        Err(b.path + "/anchored", "give either pos (world units) or anchored (pixels), not both");
-    for (const auto& el : j.items()) {
-        const std::string& k = el.key();
-        const Json& v = el.value();
-        std::string p = b.path + "/" + k;
-        if (k == "template" || k == "name" || k == "children" || k == "controllers") continue;
-        if (TransformKey(pn, k, v, b.path)) continue;
+    auto own = [&](const std::string& k, const Json& v, const std::string& p) {
         if (k == "text") {
             std::string text;
-            if (!ReadString(v, p, text)) continue;
+            if (!ReadString(v, p, text)) return;
             // The instance's label: on its root, or the first node below that has one.
             TextView* label = nullptr;
             for (size_t i = b.index; i < b.index + b.instanceSize && !label; ++i)
@@ -616,10 +659,7 @@ void Parser::ReadOverrides(Built& b) {
             else
                 Err(p, "the template has no text label to set");
         } else if (k == "fields") {
-            if (!v.is_object()) {
-                WrongType(p, "object of \"Class.field\": value", v);
-                continue;
-            }
+            if (!v.is_object()) return WrongType(p, "object of \"Class.field\": value", v);
             for (const auto& f : v.items()) {
                 std::string fp = p + "/" + f.key();
                 size_t dot = f.key().find('.');
@@ -628,11 +668,8 @@ void Parser::ReadOverrides(Built& b) {
                     continue;
                 }
                 std::string cls = f.key().substr(0, dot), field = f.key().substr(dot + 1);
-                const ClassInfo* info = ClassDB::Find(cls);
-                if (!info) {
-                    Err(fp, "unknown class " + Quote(cls));
-                    continue;
-                }
+                const ClassInfo* info = FindClass(cls, fp);
+                if (!info) continue;
                 ProtoController* target = nullptr;
                 for (auto& c : pn.controllers)
                     if (c.cls->IsA(info)) {
@@ -649,7 +686,7 @@ void Parser::ReadOverrides(Built& b) {
                     continue;
                 }
                 Value val;
-                if (!ReadValue(f.value(), {decl->type, decl->elementType, decl->refClass}, fp, val)) continue;
+                if (!ReadValue(f.value(), FieldOf(*decl), fp, val)) continue;
                 auto& values = target->values;
                 auto it =
                     std::find_if(values.begin(), values.end(), [&](auto& e) { return e.first == decl; });
@@ -663,12 +700,12 @@ void Parser::ReadOverrides(Built& b) {
                        " cannot be set on a template instance (only name, active, pos, anchored, rot, "
                        "scale, text and fields)");
         }
-    }
+    };
+    ReadNodeKeys(b, {"template", "name", "children", "controllers"}, own);
 }
 
 std::shared_ptr<Proto> Parser::ParseFile(const Json& doc) {
-    if (!doc.is_object())
-        return Err("(file)", "not an object: a content file is an object, found " + KindOf(doc)), nullptr;
+    if (!IsObject(doc, "(file)", "a content file")) return nullptr;
     if (!FormatOk(doc, true)) return nullptr;
     bool sceneFile = file_.rfind("scenes/", 0) == 0;
     for (const auto& el : doc.items()) {
@@ -762,17 +799,9 @@ bool Parser::ReadValue(const Json& j, const Field& f, const std::string& path, V
             std::string name = f.refClass ? f.refClass->name : "record";
             if (!j.is_object()) return WrongType(path, name + " object", j), false;
             if (!f.refClass) return Err(path, "record class not registered"), false;
-            for (const auto& el : j.items()) {
-                std::string p = path + "/" + el.key();
-                const FieldDecl* decl = f.refClass->FindField(el.key());
-                if (!decl) {
-                    Err(p, "unknown field " + Quote(el.key()) + " of " + name);
-                    continue;
-                }
-                Value v;
-                if (ReadValue(el.value(), {decl->type, decl->elementType, decl->refClass}, p, v))
-                    out.record.emplace_back(el.key(), std::move(v));
-            }
+            ReadFields(j, *f.refClass, name, path, [&](const FieldDecl*, const std::string& key, Value v) {
+                out.record.emplace_back(key, std::move(v));
+            });
             return true;
         }
         case FieldType::List: {
@@ -805,6 +834,14 @@ void Parser::ReadShape(const Json& j, const std::string& path, Shape& s) {
         const Json& v = el.value();
         std::string p = path + "/" + k;
         using K = Shape::Kind;
+        if (ReadSlot({{"fill", &s.fill},
+                      {"fillBottom", &s.fillBottom},
+                      {"gradient", &s.gradient},
+                      {"outline", &s.outline},
+                      {"outlineWidth", &s.outlineWidth},
+                      {"corner", &s.cornerRadius}},
+                     k, v, p))
+            continue;
         if (k == "kind")
             ReadEnum<K>(v, p,
                         {{"rect", K::Rect},
@@ -814,18 +851,6 @@ void Parser::ReadShape(const Json& j, const std::string& path, Shape& s) {
                          {"polygon", K::Polygon},
                          {"line", K::Line}},
                         s.kind);
-        else if (k == "fill")
-            ReadColor(v, p, s.fill);
-        else if (k == "fillBottom")
-            ReadColor(v, p, s.fillBottom);
-        else if (k == "gradient")
-            ReadBool(v, p, s.gradient);
-        else if (k == "outline")
-            ReadColor(v, p, s.outline);
-        else if (k == "outlineWidth")
-            ReadFloat(v, p, s.outlineWidth);
-        else if (k == "corner")
-            ReadFloat(v, p, s.cornerRadius);
         else if (k == "points")
             ReadPoints(v, p, 2, s.points);
         else
@@ -880,130 +905,131 @@ void Parser::ReadPicture(const Json& j, const std::string& path, Picture& pic) {
 // ---- views -------------------------------------------------------------------------------------
 void Parser::ReadView(int node, const std::string& key, const Json& j, const std::string& path) {
     ProtoNode& pn = proto_.nodes[node];
-    auto each = [&](const char* what, auto&& handle) {
-        for (const auto& el : j.items())
-            if (!handle(el.key(), el.value(), path + "/" + el.key())) UnknownKey(path, el.key(), what);
+    // Every key of the view: the plain ones from the table, the others by handle, which says
+    // whether it knew the key; one neither knows is reported as an unknown key of `what`.
+    auto each = [&](const char* what, std::initializer_list<KeySlot> plain, auto&& handle) {
+        for (const auto& el : j.items()) {
+            std::string p = path + "/" + el.key();
+            if (!ReadSlot(plain, el.key(), el.value(), p) && !handle(el.key(), el.value(), p))
+                UnknownKey(path, el.key(), what);
+        }
     };
+    auto none = [](const std::string&, const Json&, const std::string&) { return false; };
     if (key == "sprite") {
         SpriteView s;
-        each("a sprite", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (PictureKey(k, v, path, s.picture)) return true;
-            if (k == "size") return ReadVec2(v, p, s.size), true;
-            if (k == "color") return ReadColor(v, p, s.color), true;
-            if (k == "flipX") return ReadBool(v, p, s.flipX), true;
-            if (k == "flipY") return ReadBool(v, p, s.flipY), true;
-            using M = SpriteView::Mask;
-            if (k == "mask")
-                return ReadEnum<M>(
-                           v, p, {{"visibleInside", M::VisibleInside}, {"visibleOutside", M::VisibleOutside}},
-                           s.mask),
-                       true;
-            return false;
-        });
+        each("a sprite", {{"size", &s.size}, {"color", &s.color}, {"flipX", &s.flipX}, {"flipY", &s.flipY}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 if (PictureKey(k, v, path, s.picture)) return true;
+                 using M = SpriteView::Mask;
+                 if (k == "mask")
+                     return ReadEnum<M>(
+                                v, p,
+                                {{"visibleInside", M::VisibleInside}, {"visibleOutside", M::VisibleOutside}},
+                                s.mask),
+                            true;
+                 return false;
+             });
         pn.sprite = std::move(s);
     } else if (key == "text") {
         TextView t;
-        each("a text", [&](const std::string& k, const Json& v, const std::string& p) {
-            using A = TextView::Align;
-            if (k == "text") return ReadString(v, p, t.text), true;
-            if (k == "size") return ReadFloat(v, p, t.fontSize), true;
-            if (k == "color") return ReadColor(v, p, t.color), true;
-            if (k == "align")
-                return ReadEnum<A>(v, p, {{"left", A::Left}, {"center", A::Center}, {"right", A::Right}},
-                                   t.align),
-                       true;
-            if (k == "wrap") return ReadFloat(v, p, t.wrapWidth), true;
-            if (k == "outline") return ReadColor(v, p, t.outlineColor), true;
-            if (k == "outlineWidth") return ReadFloat(v, p, t.outlineWidth), true;
-            if (k == "bold") return ReadBool(v, p, t.bold), true;
-            return false;
-        });
+        each("a text",
+             {{"text", &t.text},
+              {"size", &t.fontSize},
+              {"color", &t.color},
+              {"wrap", &t.wrapWidth},
+              {"outline", &t.outlineColor},
+              {"outlineWidth", &t.outlineWidth},
+              {"bold", &t.bold}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 using A = TextView::Align;
+                 if (k == "align")
+                     return ReadEnum<A>(v, p, {{"left", A::Left}, {"center", A::Center}, {"right", A::Right}},
+                                        t.align),
+                            true;
+                 return false;
+             });
         pn.text = std::move(t);
     } else if (key == "image") {
         ImageView im;
-        each("an image", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (PictureKey(k, v, path, im.picture)) return true;
-            if (k == "color") return ReadColor(v, p, im.color), true;
-            if (k == "raycastTarget") return ReadBool(v, p, im.raycastTarget), true;
-            return false;
-        });
+        each("an image", {{"color", &im.color}, {"raycastTarget", &im.raycastTarget}},
+             [&](const std::string& k, const Json& v, const std::string&) {
+                 return PictureKey(k, v, path, im.picture);
+             });
         pn.image = std::move(im);
     } else if (key == "button") {
         ButtonView bt;
-        each("a button", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "interactable") return ReadBool(v, p, bt.interactable), true;
-            if (k == "onClick") return ReadBindings(v, p, pn.onClick), true;
-            return false;
-        });
+        each("a button", {{"interactable", &bt.interactable}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 if (k == "onClick") return ReadBindings(v, p, pn.onClick), true;
+                 return false;
+             });
         pn.button = std::move(bt);
     } else if (key == "pointer") {
         pn.pointerEvents.emplace();
-        each("pointer events", [&](const std::string& k, const Json& v, const std::string& p) {
+        each("pointer events", {}, [&](const std::string& k, const Json& v, const std::string& p) {
             if (k == "onDown") return ReadBindings(v, p, pn.onDown), true;
             if (k == "onUp") return ReadBindings(v, p, pn.onUp), true;
             return false;
         });
     } else if (key == "input") {
         InputFieldView in;
-        each("an input field", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "text") return ReadString(v, p, in.text), true;
-            if (k == "placeholder") return ReadString(v, p, in.placeholder), true;
-            if (k == "limit") return ReadInt(v, p, in.characterLimit), true;
-            if (k == "numeric") return ReadBool(v, p, in.numeric), true;
-            if (k == "size") return ReadFloat(v, p, in.fontSize), true;
-            if (k == "color") return ReadColor(v, p, in.textColor), true;
-            if (k == "onEndEdit") return ReadBindings(v, p, pn.onEndEdit), true;
-            return false;
-        });
+        each("an input field",
+             {{"text", &in.text},
+              {"placeholder", &in.placeholder},
+              {"limit", &in.characterLimit},
+              {"numeric", &in.numeric},
+              {"size", &in.fontSize},
+              {"color", &in.textColor}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 if (k == "onEndEdit") return ReadBindings(v, p, pn.onEndEdit), true;
+                 return false;
+             });
         pn.inputField = std::move(in);
     } else if (key == "collider") {
         ColliderView c;
         int shapes = 0;
-        each("a collider", [&](const std::string& k, const Json& v, const std::string& p) {
-            using K = ColliderView::Kind;
-            if (k == "box" || k == "circle" || k == "polygon") {
-                if (++shapes > 1)
-                    return Err(p, "a collider is one of box, circle or polygon, not several"), true;
-                if (k == "box" && ReadVec2(v, p, c.size)) c.kind = K::Box;
-                if (k == "circle" && ReadFloat(v, p, c.radius)) c.kind = K::Circle;
-                if (k == "polygon" && ReadPoints(v, p, 3, c.points)) c.kind = K::Polygon;
-                return true;
-            }
-            if (k == "offset") return ReadVec2(v, p, c.offset), true;
-            if (k == "trigger") return ReadBool(v, p, c.isTrigger), true;
-            if (k == "enabled") return ReadBool(v, p, c.enabled), true;
-            return false;
-        });
+        each("a collider", {{"offset", &c.offset}, {"trigger", &c.isTrigger}, {"enabled", &c.enabled}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 using K = ColliderView::Kind;
+                 if (k == "box" || k == "circle" || k == "polygon") {
+                     if (++shapes > 1)
+                         return Err(p, "a collider is one of box, circle or polygon, not several"), true;
+                     if (k == "box" && ReadVec2(v, p, c.size)) c.kind = K::Box;
+                     if (k == "circle" && ReadFloat(v, p, c.radius)) c.kind = K::Circle;
+                     if (k == "polygon" && ReadPoints(v, p, 3, c.points)) c.kind = K::Polygon;
+                     return true;
+                 }
+                 return false;
+             });
         pn.collider = std::move(c);
     } else if (key == "body") {
         BodyView bd;
-        each("a body", [&](const std::string& k, const Json& v, const std::string& p) {
-            using T = BodyView::Type;
-            if (k == "type")
-                return ReadEnum<T>(
-                           v, p,
-                           {{"static", T::Static}, {"kinematic", T::Kinematic}, {"dynamic", T::Dynamic}},
-                           bd.type),
-                       true;
-            if (k == "gravity") return ReadFloat(v, p, bd.gravityScale), true;
-            if (k == "simulated") return ReadBool(v, p, bd.simulated), true;
-            return false;
-        });
+        each("a body", {{"gravity", &bd.gravityScale}, {"simulated", &bd.simulated}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 using T = BodyView::Type;
+                 if (k == "type")
+                     return ReadEnum<T>(
+                                v, p,
+                                {{"static", T::Static}, {"kinematic", T::Kinematic}, {"dynamic", T::Dynamic}},
+                                bd.type),
+                            true;
+                 return false;
+             });
         pn.body = std::move(bd);
     } else if (key == "animator") {
         ReadAnimator(node, j, path, pn.animator.emplace());
     } else if (key == "animation") {
         SimpleAnimationView a;
-        each("an animation", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "clip") return ReadClip(node, v, p, "", a.clip), true;
-            if (k == "playOnEnable") return ReadBool(v, p, a.playOnEnable), true;
-            return false;
-        });
+        each("an animation", {{"playOnEnable", &a.playOnEnable}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 if (k == "clip") return ReadClip(node, v, p, "", a.clip), true;
+                 return false;
+             });
         if (!a.clip && !j.contains("clip")) Err(path, "an animation needs a clip");
         if (a.clip) pn.simpleAnimation = std::move(a);
     } else if (key == "skeleton") {
         SkeletonView s;
-        each("a skeleton", [&](const std::string& k, const Json& v, const std::string& p) {
+        each("a skeleton", {}, [&](const std::string& k, const Json& v, const std::string& p) {
             if (k != "animations") return false;
             if (!v.is_object()) return WrongType(p, "object of named clips", v), true;
             for (const auto& el : v.items()) {
@@ -1016,59 +1042,53 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
         pn.skeleton = std::move(s);
     } else if (key == "audio") {
         AudioView a;
-        each("an audio view", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "clip") {
-                if (ReadString(v, p, a.clip) && !a.clip.empty() && !impl_.SoundExists(a.clip))
-                    Err(p, "missing sound " + Quote(a.clip) + " (no sounds/" + a.clip + ".json)");
-                return true;
-            }
-            if (k == "loop") return ReadBool(v, p, a.loop), true;
-            if (k == "volume") return ReadFloat(v, p, a.volume), true;
-            if (k == "playOnEnable") return ReadBool(v, p, a.playOnEnable), true;
-            return false;
-        });
+        each("an audio view", {{"loop", &a.loop}, {"volume", &a.volume}, {"playOnEnable", &a.playOnEnable}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 if (k == "clip") {
+                     if (ReadString(v, p, a.clip) && !a.clip.empty() && !impl_.SoundExists(a.clip))
+                         Err(p, "missing sound " + Quote(a.clip) + " (no sounds/" + a.clip + ".json)");
+                     return true;
+                 }
+                 return false;
+             });
         pn.audio = std::move(a);
     } else if (key == "particles") {
         ParticleView pv;
-        each("particles", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (PictureKey(k, v, path, pv.picture)) return true;
-            if (k == "burst") return ReadInt(v, p, pv.burst), true;
-            std::pair<const char*, float*> floats[] = {{"rate", &pv.rate},
-                                                       {"duration", &pv.duration},
-                                                       {"speed", &pv.speed},
-                                                       {"speedSpread", &pv.speedSpread},
-                                                       {"spread", &pv.spreadDegrees},
-                                                       {"direction", &pv.directionDegrees},
-                                                       {"lifetime", &pv.lifetime},
-                                                       {"startSize", &pv.startSize},
-                                                       {"gravity", &pv.gravity}};
-            for (auto& [n, f] : floats)
-                if (k == n) return ReadFloat(v, p, *f), true;
-            if (k == "fade") return ReadBool(v, p, pv.fade), true;
-            if (k == "destroyWhenDone") return ReadBool(v, p, pv.destroyWhenDone), true;
-            if (k == "playOnEnable") return ReadBool(v, p, pv.playOnEnable), true;
-            return false;
-        });
+        each("particles",
+             {{"burst", &pv.burst},
+              {"rate", &pv.rate},
+              {"duration", &pv.duration},
+              {"speed", &pv.speed},
+              {"speedSpread", &pv.speedSpread},
+              {"spread", &pv.spreadDegrees},
+              {"direction", &pv.directionDegrees},
+              {"lifetime", &pv.lifetime},
+              {"startSize", &pv.startSize},
+              {"gravity", &pv.gravity},
+              {"fade", &pv.fade},
+              {"destroyWhenDone", &pv.destroyWhenDone},
+              {"playOnEnable", &pv.playOnEnable}},
+             [&](const std::string& k, const Json& v, const std::string&) {
+                 return PictureKey(k, v, path, pv.picture);
+             });
         pn.particles = std::move(pv);
     } else if (key == "twist") {
         TwistGestureView t;
-        each("a twist gesture", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "enabled") return ReadBool(v, p, t.enabled), true;
-            if (k == "sensitivity") return ReadFloat(v, p, t.sensitivity), true;
-            if (k == "min") return ReadFloat(v, p, t.minAngle), true;
-            if (k == "max") return ReadFloat(v, p, t.maxAngle), true;
-            return false;
-        });
+        each("a twist gesture",
+             {{"enabled", &t.enabled},
+              {"sensitivity", &t.sensitivity},
+              {"min", &t.minAngle},
+              {"max", &t.maxAngle}},
+             none);
         pn.twist = std::move(t);
     } else if (key == "pinch") {
         PinchGestureView t;
-        each("a pinch gesture", [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "enabled") return ReadBool(v, p, t.enabled), true;
-            if (k == "sensitivity") return ReadFloat(v, p, t.sensitivity), true;
-            if (k == "min") return ReadFloat(v, p, t.minScale), true;
-            if (k == "max") return ReadFloat(v, p, t.maxScale), true;
-            return false;
-        });
+        each("a pinch gesture",
+             {{"enabled", &t.enabled},
+              {"sensitivity", &t.sensitivity},
+              {"min", &t.minScale},
+              {"max", &t.maxScale}},
+             none);
         pn.pinch = std::move(t);
     }
 }
@@ -1086,10 +1106,7 @@ void Parser::ReadAnimator(int node, const Json& j, const std::string& path, Anim
             for (size_t i = 0; i < v.size(); ++i) {
                 const Json& s = v[i];
                 std::string sp = p + "/" + std::to_string(i);
-                if (!s.is_object()) {
-                    Err(sp, "not an object: a state is an object, found " + KindOf(s));
-                    continue;
-                }
+                if (!IsObject(s, sp, "a state")) continue;
                 AnimatorView::State st;
                 if (!s.contains("name")) {
                     Err(sp, "a state needs a name");
@@ -1183,10 +1200,7 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
             for (size_t i = 0; i < ts.size(); ++i) {
                 const Json& t = ts[i];
                 std::string tp = where("tracks/" + std::to_string(i));
-                if (!t.is_object()) {
-                    Err(tp, "not an object: a track is an object, found " + KindOf(t));
-                    continue;
-                }
+                if (!IsObject(t, tp, "a track")) continue;
                 Track tr;
                 bool ok = true, hasProp = false;
                 using P = Track::Property;
@@ -1289,10 +1303,7 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
         for (size_t i = 0; i < es.size(); ++i) {
             const Json& e = es[i];
             std::string ep = where("events/" + std::to_string(i));
-            if (!e.is_object()) {
-                Err(ep, "not an object: an event is an object, found " + KindOf(e));
-                continue;
-            }
+            if (!IsObject(e, ep, "an event")) continue;
             AnimEvent ev;
             bool ok = true;
             for (const auto& el : e.items()) {
@@ -1390,8 +1401,7 @@ ClipPtr Parser::FitClip(int node, ClipPtr clip, const std::string& path) {
 }
 
 std::shared_ptr<Clip> Parser::ParseClipFile(const Json& doc) {
-    if (!doc.is_object())
-        return Err("(file)", "not an object: a clip file is an object, found " + KindOf(doc)), nullptr;
+    if (!IsObject(doc, "(file)", "a clip file")) return nullptr;
     if (!FormatOk(doc, false)) return nullptr;
     auto clip = ParseClip(doc, "");
     if (clip) clip->name = file_;
@@ -1459,10 +1469,7 @@ void Parser::ReadBindings(const Json& j, const std::string& path, std::vector<Pr
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& b = j[i];
         std::string p = path + "/" + std::to_string(i);
-        if (!b.is_object()) {
-            Err(p, "not an object: a binding is an object, found " + KindOf(b));
-            continue;
-        }
+        if (!IsObject(b, p, "a binding")) continue;
         for (const auto& el : b.items())
             if (el.key() != "target" && el.key() != "class" && el.key() != "method" && el.key() != "arg")
                 UnknownKey(p, el.key(), "a binding");
@@ -1479,11 +1486,8 @@ void Parser::ReadBindings(const Json& j, const std::string& path, std::vector<Pr
         const ClassInfo* filter = nullptr;
         if (b.contains("class")) {
             if (!ReadString(b["class"], p + "/class", pb.className)) continue;
-            filter = ClassDB::Find(pb.className);
-            if (!filter) {
-                Err(p + "/class", "unknown class " + Quote(pb.className));
-                continue;
-            }
+            filter = FindClass(pb.className, p + "/class");
+            if (!filter) continue;
         }
         if (!ReadString(b["method"], p + "/method", pb.method)) continue;
         const OpDecl* op = FindOp(pb.node, filter, pb.method, p + "/method");
@@ -1496,8 +1500,7 @@ void Parser::ReadBindings(const Json& j, const std::string& path, std::vector<Pr
 // ---- assets ------------------------------------------------------------------------------------
 Asset* Parser::ParseAssetFile(const Json& doc) {
     inAsset_ = true;
-    if (!doc.is_object())
-        return Err("(file)", "not an object: an asset file is an object, found " + KindOf(doc)), nullptr;
+    if (!IsObject(doc, "(file)", "an asset file")) return nullptr;
     if (!FormatOk(doc, true)) return nullptr;
     for (const auto& el : doc.items())
         if (el.key() != "format" && el.key() != "asset" && el.key() != "fields")
@@ -1506,8 +1509,8 @@ Asset* Parser::ParseAssetFile(const Json& doc) {
     if (!doc.contains("asset"))
         return Err("asset", "an asset file names its class: \"asset\": \"<Class>\""), nullptr;
     if (!ReadString(doc["asset"], "asset", cls)) return nullptr;
-    const ClassInfo* info = ClassDB::Find(cls);
-    if (!info) return Err("asset", "unknown class " + Quote(cls)), nullptr;
+    const ClassInfo* info = FindClass(cls, "asset");
+    if (!info) return nullptr;
     if (info->kind != ClassInfo::Kind::Asset || !info->createAsset)
         return Err("asset", Quote(cls) + " is not an asset class"), nullptr;
     std::vector<std::pair<const FieldDecl*, Value>> values;
@@ -1516,17 +1519,9 @@ Asset* Parser::ParseAssetFile(const Json& doc) {
         if (!fs.is_object()) {
             WrongType("fields", "object", fs);
         } else {
-            for (const auto& el : fs.items()) {
-                std::string p = "fields/" + el.key();
-                const FieldDecl* decl = info->FindField(el.key());
-                if (!decl) {
-                    Err(p, "unknown field " + Quote(el.key()) + " of " + cls);
-                    continue;
-                }
-                Value v;
-                if (ReadValue(el.value(), {decl->type, decl->elementType, decl->refClass}, p, v))
-                    values.emplace_back(decl, std::move(v));
-            }
+            ReadFields(fs, *info, cls, "fields", [&](const FieldDecl* decl, const std::string&, Value v) {
+                values.emplace_back(decl, std::move(v));
+            });
         }
     }
     // Registered before its fields are applied: assets that refer to each other meet the
@@ -1567,16 +1562,21 @@ struct LoadingGuard {
 
 }  // namespace
 
+std::optional<Json> Content::Impl::ReadDoc(const std::string& file, std::vector<ContentError>& errs) const {
+    auto text = ReadText(Full(file));
+    if (!text) {
+        errs.push_back({file, "(file)", "missing file"});
+        return std::nullopt;
+    }
+    return ParseJson(file, *text, errs);
+}
+
 ClipPtr Content::Impl::LoadClipFile(const std::string& file) {
     auto it = clips.find(file);
     if (it != clips.end()) return it->second;
     std::vector<ContentError> errs;
     ClipPtr clip;
-    if (auto text = ReadText(Full(file))) {
-        if (auto doc = ParseJson(file, *text, errs)) clip = Parser(*this, file, errs).ParseClipFile(*doc);
-    } else {
-        errs.push_back({file, "(file)", "missing file"});
-    }
+    if (auto doc = ReadDoc(file, errs)) clip = Parser(*this, file, errs).ParseClipFile(*doc);
     clips[file] = clip;
     Record(errs);
     return clip;
@@ -1588,11 +1588,7 @@ Asset* Content::Impl::LoadAsset(const std::string& file) {
     assets[file] = nullptr;  // a broken file is reported once
     std::vector<ContentError> errs;
     Asset* a = nullptr;
-    if (auto text = ReadText(Full(file))) {
-        if (auto doc = ParseJson(file, *text, errs)) a = Parser(*this, file, errs).ParseAssetFile(*doc);
-    } else {
-        errs.push_back({file, "(file)", "missing file"});
-    }
+    if (auto doc = ReadDoc(file, errs)) a = Parser(*this, file, errs).ParseAssetFile(*doc);
     Record(errs);
     return a;
 }
@@ -1610,13 +1606,9 @@ std::shared_ptr<const Proto> Content::LoadProto(const std::string& file) {
     if (it != impl_->protos.end()) return it->second;
     std::vector<ContentError> errs;
     std::shared_ptr<const Proto> proto;
-    if (auto text = ReadText(impl_->Full(file))) {
-        if (auto doc = ParseJson(file, *text, errs)) {
-            LoadingGuard guard(impl_->loading, file);
-            proto = Parser(*impl_, file, errs).ParseFile(*doc);
-        }
-    } else {
-        errs.push_back({file, "(file)", "missing file"});
+    if (auto doc = impl_->ReadDoc(file, errs)) {
+        LoadingGuard guard(impl_->loading, file);
+        proto = Parser(*impl_, file, errs).ParseFile(*doc);
     }
     impl_->protos[file] = proto;
     impl_->Record(errs);
