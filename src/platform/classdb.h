@@ -122,36 +122,27 @@ struct ClassOf {
 template <class M, class = void>
 struct FieldTraits;
 
-template <>
-struct FieldTraits<bool> {
-    static constexpr FieldType type = FieldType::Bool;
-    static void Apply(bool& m, const Value& v, const Resolver&) { m = v.b; }
-    static Value Capture(const bool& m, const Capturer&) { Value v{FieldType::Bool}; v.b = m; return v; }
+// A member held as it is in one slot of a Value.
+template <class M, FieldType T, M Value::*Slot>
+struct PlainFieldTraits {
+    static constexpr FieldType type = T;
+    static void Apply(M& m, const Value& v, const Resolver&) { m = v.*Slot; }
+    static Value Capture(const M& m, const Capturer&) {
+        Value v{T};
+        v.*Slot = m;
+        return v;
+    }
 };
 template <>
-struct FieldTraits<int> {
-    static constexpr FieldType type = FieldType::Int;
-    static void Apply(int& m, const Value& v, const Resolver&) { m = v.i; }
-    static Value Capture(const int& m, const Capturer&) { Value v{FieldType::Int}; v.i = m; return v; }
-};
+struct FieldTraits<bool> : PlainFieldTraits<bool, FieldType::Bool, &Value::b> {};
 template <>
-struct FieldTraits<float> {
-    static constexpr FieldType type = FieldType::Float;
-    static void Apply(float& m, const Value& v, const Resolver&) { m = v.f; }
-    static Value Capture(const float& m, const Capturer&) { Value v{FieldType::Float}; v.f = m; return v; }
-};
+struct FieldTraits<int> : PlainFieldTraits<int, FieldType::Int, &Value::i> {};
 template <>
-struct FieldTraits<std::string> {
-    static constexpr FieldType type = FieldType::Text;
-    static void Apply(std::string& m, const Value& v, const Resolver&) { m = v.s; }
-    static Value Capture(const std::string& m, const Capturer&) { Value v{FieldType::Text}; v.s = m; return v; }
-};
+struct FieldTraits<float> : PlainFieldTraits<float, FieldType::Float, &Value::f> {};
 template <>
-struct FieldTraits<Picture> {
-    static constexpr FieldType type = FieldType::Picture;
-    static void Apply(Picture& m, const Value& v, const Resolver&) { m = v.picture; }
-    static Value Capture(const Picture& m, const Capturer&) { Value v{FieldType::Picture}; v.picture = m; return v; }
-};
+struct FieldTraits<std::string> : PlainFieldTraits<std::string, FieldType::Text, &Value::s> {};
+template <>
+struct FieldTraits<Picture> : PlainFieldTraits<Picture, FieldType::Picture, &Value::picture> {};
 template <>
 struct FieldTraits<Template> {
     static constexpr FieldType type = FieldType::Template;
