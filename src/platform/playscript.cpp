@@ -95,21 +95,23 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
-}  // namespace
-
-// ---- public helpers ---------------------------------------------------------------------------
-bool ParseInt(std::string_view s, int& out) {
+// The whole of s as one number, a leading '+' allowed.
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+}  // namespace
+
+// ---- public helpers ---------------------------------------------------------------------------
+bool ParseInt(std::string_view s, int& out) {
+    return ParseNumber(s, out);
+}
 
 bool ParseFloat(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    if (s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    return ParseNumber(s, out) && std::isfinite(out);
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view text) {
@@ -156,49 +158,43 @@ Node* ResolveTargetNode(Engine& e, const std::string& target, bool includeInacti
         Fail(error, "no node matches " + Quote(target));
         return nullptr;
     };
+    auto malformed = [&]() -> Node* {
+        Fail(error, "malformed target " + Quote(target));
+        return nullptr;
+    };
+    // "kind:Name[k]": the k-th node of the walk that matches(node, Name).
+    auto pickWhere = [&](auto&& matches) -> Node* {
+        std::string name;
+        int k;
+        if (!SplitIndex(std::string_view(target).substr(target.find(':') + 1), name, k)) return malformed();
+        std::vector<Node*> found;
+        ForEachNode(e, includeInactive, [&](Node* n) {
+            if (matches(n, name)) found.push_back(n);
+        });
+        Node* n = Pick(found, k);
+        return n ? n : nomatch();
+    };
     if (target.rfind("at:", 0) == 0) {
         Fail(error, "a point names no node: " + Quote(target));
         return nullptr;
     }
     if (target.rfind("class:", 0) == 0) {
-        std::string cls;
-        int k;
-        if (!SplitIndex(std::string_view(target).substr(6), cls, k)) {
-            Fail(error, "malformed target " + Quote(target));
-            return nullptr;
-        }
-        std::vector<Node*> found;
-        ForEachNode(e, includeInactive, [&](Node* n) {
+        return pickWhere([&](Node* n, const std::string& cls) {
             Controller* c = n->GetByClass(cls);
-            if (c && (includeInactive || c->isActiveAndEnabled())) found.push_back(n);
+            return c && (includeInactive || c->isActiveAndEnabled());
         });
-        Node* n = Pick(found, k);
-        return n ? n : nomatch();
     }
     if (target.rfind("bound:", 0) == 0) {
-        std::string method;
-        int k;
-        if (!SplitIndex(std::string_view(target).substr(6), method, k)) {
-            Fail(error, "malformed target " + Quote(target));
-            return nullptr;
-        }
-        std::vector<Node*> found;
-        ForEachNode(e, includeInactive, [&](Node* n) {
-            bool b = (n->button && HasBinding(n->button->onClick, method)) ||
-                     (n->pointerEvents && (HasBinding(n->pointerEvents->onDown, method) ||
-                                           HasBinding(n->pointerEvents->onUp, method)));
-            if (b) found.push_back(n);
+        return pickWhere([&](Node* n, const std::string& method) {
+            return (n->button && HasBinding(n->button->onClick, method)) ||
+                   (n->pointerEvents && (HasBinding(n->pointerEvents->onDown, method) ||
+                                         HasBinding(n->pointerEvents->onUp, method)));
         });
-        Node* n = Pick(found, k);
-        return n ? n : nomatch();
     }
     if (target.rfind("field:", 0) == 0) {
         std::string spec;
         int k;
-        if (!SplitIndex(std::string_view(target).substr(6), spec, k)) {
-            Fail(error, "malformed target " + Quote(target));
-            return nullptr;
-        }
+        if (!SplitIndex(std::string_view(target).substr(6), spec, k)) return malformed();
         size_t dot = spec.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) {
             Fail(error, "a field target is field:Class.field, not " + Quote(target));
@@ -234,10 +230,7 @@ Node* ResolveTargetNode(Engine& e, const std::string& target, bool includeInacti
     while (true) {
         size_t slash = rest.find('/');
         Step s;
-        if (!SplitIndex(rest.substr(0, slash), s.name, s.index)) {
-            Fail(error, "malformed target " + Quote(target));
-            return nullptr;
-        }
+        if (!SplitIndex(rest.substr(0, slash), s.name, s.index)) return malformed();
         steps.push_back(std::move(s));
         if (slash == std::string_view::npos) break;
         rest = rest.substr(slash + 1);
