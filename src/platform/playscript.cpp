@@ -52,9 +52,10 @@ bool SplitIndex(std::string_view s, std::string& name, int& index) {
 }
 
 // Nodes of the scene in scene order: roots in order, each depth first.
+// Depth first in child order from the nodes on the stack (the first to visit on top),
+// leaving out destroyed subtrees and, unless asked, inactive ones.
 template <class F>
-void ForEachNode(Engine& e, bool includeInactive, F&& f) {
-    std::vector<Node*> stack(e.roots().rbegin(), e.roots().rend());
+void WalkFrom(std::vector<Node*> stack, bool includeInactive, F&& f) {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -65,15 +66,13 @@ void ForEachNode(Engine& e, bool includeInactive, F&& f) {
 }
 
 template <class F>
+void ForEachNode(Engine& e, bool includeInactive, F&& f) {
+    WalkFrom(std::vector<Node*>(e.roots().rbegin(), e.roots().rend()), includeInactive, f);
+}
+
+template <class F>
 void ForEachBelow(Node* root, bool includeInactive, F&& f) {
-    std::vector<Node*> stack(root->children().rbegin(), root->children().rend());
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (n->destroyed() || (!includeInactive && !n->activeSelf())) continue;
-        f(n);
-        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(*it);
-    }
+    WalkFrom(std::vector<Node*>(root->children().rbegin(), root->children().rend()), includeInactive, f);
 }
 
 bool HasBinding(const Bindings& bs, const std::string& method) {
