@@ -319,11 +319,11 @@ ClassInfo& RegisterController(const std::string& name) {
     return info;
 }
 
+// Registers a class whose content is fields alone (an asset or a record), described once.
 template <class T>
-ClassInfo& RegisterAsset(const std::string& name) {
+ClassInfo& RegisterFieldsClass(const std::string& name, ClassInfo::Kind kind) {
     ClassInfo& info = ClassDB::Add(name);
-    info.kind = ClassInfo::Kind::Asset;
-    info.createAsset = [] { return std::make_unique<T>(); };
+    info.kind = kind;
     ClassOf<T>::info = &info;
     if (info.fields.empty()) {
         ClassBuilder<T> b(info);
@@ -333,15 +333,15 @@ ClassInfo& RegisterAsset(const std::string& name) {
 }
 
 template <class T>
-ClassInfo& RegisterRecord(const std::string& name) {
-    ClassInfo& info = ClassDB::Add(name);
-    info.kind = ClassInfo::Kind::Record;
-    ClassOf<T>::info = &info;
-    if (info.fields.empty()) {
-        ClassBuilder<T> b(info);
-        T::Describe(b);
-    }
+ClassInfo& RegisterAsset(const std::string& name) {
+    ClassInfo& info = RegisterFieldsClass<T>(name, ClassInfo::Kind::Asset);
+    info.createAsset = [] { return std::make_unique<T>(); };
     return info;
+}
+
+template <class T>
+ClassInfo& RegisterRecord(const std::string& name) {
+    return RegisterFieldsClass<T>(name, ClassInfo::Kind::Record);
 }
 
 template <class T>
