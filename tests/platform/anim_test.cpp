@@ -425,9 +425,11 @@ TEST_F(ParticleTest, DestroyWhenDoneWaitsForTheEndOfEmissionAndTheLastParticle) 
     n->particles->playOnEnable = true;
     Ref<Node> ref(n);
     n->SetActive(false);
-    n->SetActive(true);  // plays on activation
+    n->SetActive(true);  // plays on activation, from the next animation step
+    EXPECT_TRUE(n->particles->particles.empty());
+    Frames(1);
     EXPECT_EQ(n->particles->particles.size(), 3u);
-    Frames(8);
+    Frames(7);
     EXPECT_TRUE(n->particles->particles.empty());
     Frames(57);
     ASSERT_TRUE(ref);
