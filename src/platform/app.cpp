@@ -286,11 +286,14 @@ void WindowLoop(Session& s, bool fps) {
         }
         if (steps == kMaxStepsPerLoop) backlog = 0;
         if (e.services().quitRequested()) break;
-        auto drawStart = SteadyClock::now();
+        if (steps == 0) {
+            // Nothing new to show: without vertical sync a draw would return at once and
+            // the loop would spin a core drawing the same frame again.
+            SDL_Delay(1);
+            continue;
+        }
         s.renderer().Draw(e);
         if (fps) meter.Frame();
-        // Without vertical sync the draw returns at once; do not spin a core for nothing.
-        if (SteadyClock::now() - drawStart < std::chrono::milliseconds(1)) SDL_Delay(1);
     }
 }
 

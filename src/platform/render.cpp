@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -165,6 +169,7 @@ struct Renderer::Impl {
     bool help = false;
     bool paused = false, focused = true;
     size_t budget = kDefaultCacheBudget;
+    bool budgetSet = false;    // by SetCacheBudget; else it follows the drawable's size
     Engine* engine = nullptr;  // while a frame is drawn
 
     // ---- the texture cache: most recently used first ----
@@ -645,6 +650,13 @@ struct Renderer::Impl {
             DropFonts();
         }
         area = a;
+        if (!budgetSet) {
+            // Eight screens of pictures: a level with its backdrop, the screens around it and
+            // what a transition shows. More only keeps one-off pictures (the steps of a
+            // popup's growth) that are never asked for again.
+            budget = std::max(kDefaultCacheBudget, static_cast<size_t>(area.w) * area.h * 4 * 8);
+            Trim();
+        }
         ppu = static_cast<float>(area.h) / 10.0f;
         ref = static_cast<float>(area.h) / kCanvasHeight;
     }
@@ -1096,6 +1108,13 @@ bool Renderer::Init(bool headless, int width, int height) {
     Impl& m = *impl_;
     Shutdown();
     m.headless = headless;
+#ifdef __GLIBC__
+    // Pictures are rasterised through buffers of megabytes that live for one call. glibc
+    // raises its mmap threshold after the first such buffer is freed and from then on keeps
+    // them in the heap, where the freed space stays resident: a fixed threshold hands them
+    // back to the system (about 12 MB of peak in a play-through).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // One tap is one event: no mouse copies of touches, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -1116,6 +1135,13 @@ bool Renderer::Init(bool headless, int width, int height) {
             return false;
         }
         m.videoInit = true;
+        // SDL's own software renderer on the window's native framebuffer: it draws the very
+        // pixels a headless run draws, and on a desktop without a GPU (a virtual display, a
+        // build machine) it needs a quarter of the processor time of a software OpenGL and no
+        // GL driver in memory (about 100 MB). SDL_RENDER_DRIVER=opengl in the environment
+        // still picks a GPU renderer, for a window far larger than a phone's.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m.window =
             SDL_CreateWindow("Aha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 540,
                              height > 0 ? height : 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -1158,6 +1184,7 @@ bool Renderer::helpShown() const {
 
 void Renderer::SetCacheBudget(size_t bytes) {
     impl_->budget = bytes;
+    impl_->budgetSet = true;
     impl_->Trim();
 }
 

@@ -2,6 +2,9 @@
 // 540 x 960 surface, and only when asked (Draw, a screenshot): headless runs that never ask
 // pay nothing for it.
 //
+// The window uses SDL's software renderer (SDL_RENDER_DRIVER in the environment picks another),
+// so it shows the pixels a headless run draws.
+//
 // The frame: the game area is letterboxed to 9:16 inside the window, drawn at the window's
 // drawable size (sharp on high-density screens), and the camera's pixel size is set to it.
 // World and interface nodes share one mapping: the main camera, 10 world units tall; an
@@ -88,9 +91,10 @@ class Renderer {
     // Draws the frame a player would see and reads the game area back.
     bool CaptureFrame(Engine& engine, FrameImage& out);
     PixelRect gameArea() const;  // in the drawable, pixels
-    // The texture cache's size limit; lowering it drops textures at once.
+    // The texture cache's size limit; lowering it drops textures at once. Unset, it is eight
+    // screens of the game area's pixels, kDefaultCacheBudget at least.
     void SetCacheBudget(size_t bytes);
-    static constexpr size_t kDefaultCacheBudget = 96u << 20;
+    static constexpr size_t kDefaultCacheBudget = 16u << 20;
     struct Impl;
 
   private:

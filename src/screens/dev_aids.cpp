@@ -4,6 +4,7 @@
 
 #include "ads/ad_helper.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 
 namespace aha {
 
@@ -53,9 +54,19 @@ void FpsDisplay::Update() {
     meter_.Tick();
     if (meter_.windows() == shownWindows_ || meter_.windows() == 0) return;
     shownWindows_ = meter_.windows();
-    char line[80];
-    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  worst %.1f ms", meter_.fps(), meter_.averageMs(),
-                  meter_.worstMs());
+    char line[112];
+    int n = std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  worst %.1f ms", meter_.fps(),
+                          meter_.averageMs(), meter_.worstMs());
+    // The picture cache's hit rate over the same half second: a rate that sinks while the
+    // screen stands still means pictures are rasterised again and again.
+    if (Renderer* r = Engine::Get().renderer()) {
+        long hits = r->stats().cacheHits - cacheHits_, misses = r->stats().cacheMisses - cacheMisses_;
+        cacheHits_ = r->stats().cacheHits;
+        cacheMisses_ = r->stats().cacheMisses;
+        if (hits + misses > 0 && n > 0 && n < static_cast<int>(sizeof line))
+            std::snprintf(line + n, sizeof line - n, "  cache %.0f%%",
+                          100.0 * static_cast<double>(hits) / static_cast<double>(hits + misses));
+    }
     if (label)
         if (auto* t = label->FindText()) t->text = line;
 }

@@ -32,7 +32,7 @@ class DevToggle : public Controller {
 class FpsDisplay : public DevToggle {
   public:
     static void Describe(ClassBuilder<FpsDisplay>& b);
-    Ref<Node> label;  // "60 fps  16.7 ms  worst 18.0 ms"
+    Ref<Node> label;  // "60 fps  16.7 ms  worst 18.0 ms  cache 100%"
     FpsDisplay() { key = 3; }
     void Update() override;
     const FrameMeter& meter() const { return meter_; }
@@ -44,6 +44,7 @@ class FpsDisplay : public DevToggle {
   private:
     FrameMeter meter_;
     int shownWindows_ = -1;
+    long cacheHits_ = 0, cacheMisses_ = 0;  // the renderer's counts at the last figures
 };
 
 class AdTestPanel : public DevToggle {

@@ -77,10 +77,13 @@ TEST(WindowParity, SampleScriptScreenshotMatchesHeadless) {
     ASSERT_TRUE(ReadFrameImage((out / "window/sample_at_rest.png").string(), w, &err)) << err;
     ASSERT_EQ(w.width, h.width) << "the window's game area is not the headless frame's size";
     ASSERT_EQ(w.height, h.height);
-    // A GPU blends an edge pixel's coverage in floating point, SDL's software blitter in
-    // 8-bit integer steps: anti-aliased edges may differ by a few levels, nothing else may.
-    constexpr int kBlendRounding = 4;
-    Diff d = Compare(h, w, kBlendRounding);
+    // The window draws with the same software renderer as a headless run: not a level of
+    // difference. A GPU renderer picked through SDL_RENDER_DRIVER blends an edge pixel's
+    // coverage in floating point where SDL's software blitter rounds in 8-bit steps, so
+    // anti-aliased edges may then differ by a few levels, nothing else may.
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    const int tolerance = driver && *driver && std::string(driver) != "software" ? 4 : 0;
+    Diff d = Compare(h, w, tolerance);
     EXPECT_EQ(d.pixels, 0) << "first at " << d.firstX << "," << d.firstY << "; worst difference " << d.worst
                            << "; the frames are in " << out.string();
     if (d.pixels == 0) fs::remove_all(out);

@@ -8,11 +8,12 @@ ORDER = 900  # above everything the game draws
 
 
 def fps_display():
-    holder = ui("FpsDisplay", -330, 930, 420, 56, sortOrder=ORDER)
+    # wide enough for the frame figures and the picture cache's hit rate
+    holder = ui("FpsDisplay", -160, 930, 760, 56, sortOrder=ORDER)
     holder["controllers"] = [ctl("FpsDisplay", panel="FpsDisplay/Panel", label="FpsDisplay/Panel/Text")]
-    panel = ui("Panel", 0, 0, 420, 56, active=False,
+    panel = ui("Panel", 0, 0, 760, 56, active=False,
                image={"shape": shape(fill="#000000", corner=0.3), "color": "#000000aa", "raycastTarget": False})
-    return children(holder, children(panel, label("Text", "… fps", 0, 0, 400, 56, size=30, color="#7CFC8A")))
+    return children(holder, children(panel, label("Text", "… fps", 0, 0, 740, 56, size=30, color="#7CFC8A")))
 
 
 def ad_panel():
