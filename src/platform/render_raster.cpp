@@ -179,13 +179,17 @@ Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
         Color top = shape.fill;
         Color fillColor = shape.gradient ? Lerp(top, shape.fillBottom, (float(y) + 0.5f) / float(h)) : top;
         Premul fill = ToPremul(fillColor);
+        // Wholly covered pixels all take the row's fill: pack it once (a screen-sized
+        // background is almost all such pixels).
+        const uint32_t solid = Pack(fill.r, fill.g, fill.b, fill.a);
         uint32_t* row = &out.argb[static_cast<size_t>(y) * w];
         for (int x = 0; x < w; ++x) {
             float d = field(float(x) + 0.5f, float(y) + 0.5f);
             float outer, inner;
             if (d > kMargin) continue;
             if (d < -(band + kMargin)) {
-                outer = inner = 1;
+                row[x] = solid;
+                continue;
             } else if (band > 2 * kMargin && d < -kMargin && d > -(band - kMargin)) {
                 outer = 1;
                 inner = 0;
