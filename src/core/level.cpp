@@ -21,7 +21,9 @@ void Level::Start() {
     }
 }
 
-void Level::OnEnable() { StartTask(this, PlayTimer(), "playTimer"); }
+void Level::OnEnable() {
+    StartTask(this, PlayTimer(), "playTimer");
+}
 
 Task Level::PlayTimer() {
     while (true) {
@@ -31,7 +33,20 @@ Task Level::PlayTimer() {
     }
 }
 
-void Level::RemoveMe() { Engine::Get().Destroy(node()); }
+void Level::RemoveMe() {
+    Engine::Get().Destroy(node());
+}
+
+int RemoveLevels(Node* container, int none) {
+    int last = none;
+    if (!container) return last;
+    for (Node* child : container->children()) {
+        if (child->name.find("Level") == std::string::npos || child->destroyed()) continue;
+        if (auto* lv = child->Get<Level>()) lv->RemoveMe();
+        last = DigitsOf(child->name);
+    }
+    return last;
+}
 
 Node* InstantiateLevel(Node* anyNodeOfScene, int n) {
     Template t = DataGane::GetLevel(n);

@@ -9,7 +9,7 @@
 namespace aha {
 
 class Level : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<Level>& b) { b.op("RemoveMe", &Level::RemoveMe); }
 
     std::string myLevel;
@@ -20,9 +20,13 @@ public:
     void OnEnable() override;
     void RemoveMe();
 
-private:
+  private:
     Task PlayTimer();
 };
+
+// Removes every level under the container (each child whose name contains "Level" and that is
+// not already going); returns the number of the last one removed, or `none` when there was none.
+int RemoveLevels(Node* container, int none);
 
 // Instantiates level n into the level container of the scene that root belongs to, at
 // anchored position (500, 0). Null (with a log line) when the level has no template.

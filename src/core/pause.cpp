@@ -18,7 +18,9 @@ void Pause::Describe(ClassBuilder<Pause>& b) {
     b.field("textSpriteHint", &Pause::textSpriteHint).field("bongDenSprite", &Pause::bongDenSprite);
     b.field("skipButton", &Pause::skipButton).field("watchVideoSkipButton", &Pause::watchVideoSkipButton);
     b.field("ads", &Pause::ads).field("currentLevel", &Pause::currentLevel);
-    b.op("ShowHint", &Pause::ShowHint).op("Skip", &Pause::Skip).op("WatchVideoSkipButton", &Pause::WatchVideoSkipButton);
+    b.op("ShowHint", &Pause::ShowHint)
+        .op("Skip", &Pause::Skip)
+        .op("WatchVideoSkipButton", &Pause::WatchVideoSkipButton);
     b.op("ClosePauseScr", &Pause::ClosePauseScr).op("Close", &Pause::Close).op("Restart", &Pause::Restart);
     b.op("Level", &Pause::Level).op("Home", &Pause::Home).op("DestroyLevel", &Pause::DestroyLevel);
 }
@@ -36,9 +38,13 @@ void Click(Node* n) {
 }
 }  // namespace
 
-bool Pause::IsSkipScreen() const { return node()->name.find("!Skip") != std::string::npos; }
+bool Pause::IsSkipScreen() const {
+    return node()->name.find("!Skip") != std::string::npos;
+}
 
-void Pause::Start() { Engine::Get().services().SetTargetFrameRate(60); }
+void Pause::Start() {
+    Engine::Get().services().SetTargetFrameRate(60);
+}
 
 void Pause::Open() {
     GameManager::isPopupOpen = true;
@@ -86,7 +92,8 @@ void Pause::ShowHint() {
             if (auto* root = RootGameobject::Of(node())) root->RefreshSettingBar();
         }
         layout(false);
-        if (t && DataGane::_dataStringSta) t->text = DataGane::_dataStringSta->Row(GameManager::currentLevel - 1).hint;
+        if (t && DataGane::_dataStringSta)
+            t->text = DataGane::_dataStringSta->Row(GameManager::currentLevel - 1).hint;
     } else {
         layout(true);
         if (t) t->text = "Not enough idea, get more?";
@@ -137,7 +144,8 @@ void Pause::Level() {
     auto* root = RootGameobject::Of(node());
     anim::Play(node()->root(), "GameOut");
     Click(node());
-    if (Setting::musicOn && root && root->_audio && root->_audio->bgMusic2) root->_audio->bgMusic2->SetActive(true);
+    if (Setting::musicOn && root && root->_audio && root->_audio->bgMusic2)
+        root->_audio->bgMusic2->SetActive(true);
     node()->SetActive(false);
     GameManager::GamePhase = "Menu_Phase";
     if (root) root->RefreshSettingBar();
@@ -167,16 +175,13 @@ void Pause::Restart() {
     node()->SetActive(false);
 }
 
-void Pause::Home() { Engine::Get().LoadScene("PlayOk"); }
+void Pause::Home() {
+    Engine::Get().LoadScene("PlayOk");
+}
 
 void Pause::DestroyLevel() {
     auto* root = RootGameobject::Of(node());
-    if (!root || !root->level) return;
-    for (Node* child : root->level->children()) {
-        if (child->name.find("Level") == std::string::npos || child->destroyed()) continue;
-        if (auto* lv = child->Get<aha::Level>()) lv->RemoveMe();
-        currentLevel = DigitsOf(child->name);
-    }
+    if (root) currentLevel = RemoveLevels(root->level.get(), currentLevel);
 }
 
 }  // namespace aha

@@ -29,7 +29,9 @@ void Win::ResetStatics() {
     nextLevelPressed = false;
 }
 
-void Win::Start() { transionGoSta = transioGo; }
+void Win::Start() {
+    transionGoSta = transioGo;
+}
 
 void Win::OnEnable() {
     auto* root = RootGameobject::Of(node());
@@ -50,14 +52,16 @@ void Win::OnEnable() {
     node()->localScale = {0, 0, 0};
     tween::ScaleTo(node(), Vec3{1.3f, 1.3f, 1.0f}, 1.0f).SetEase(Ease::OutQuart);
     if (winWord && DataGane::_dataStringSta)
-        if (auto* t = winWord->FindText()) t->text = DataGane::_dataStringSta->Row(GameManager::currentLevel - 1).win;
+        if (auto* t = winWord->FindText())
+            t->text = DataGane::_dataStringSta->Row(GameManager::currentLevel - 1).win;
     if (currentLevel >= 1 && currentLevel % 3 == 2 && ratePopup && ratePopup->CanShow()) {
         Ref<RatePopup> rp = ratePopup;
         tween::DelayedCall(0.7f, [rp] {
             if (rp) rp->Show();
         });
     }
-    if (rewardButton && rewardButton->button) rewardButton->button->interactable = adsHelper && adsHelper->RewardAdsAvailable();
+    if (rewardButton && rewardButton->button)
+        rewardButton->button->interactable = adsHelper && adsHelper->RewardAdsAvailable();
 }
 
 void Win::NextLevelBtn(int fromWhere) {
@@ -78,13 +82,7 @@ void Win::NextLevelBtn(int fromWhere) {
     tween::DelayedCall(0.7f, [self] {
         if (self) self->node()->SetActive(false);
     });
-    if (root && root->level) {
-        for (Node* child : root->level->children()) {
-            if (child->name.find("Level") == std::string::npos || child->destroyed()) continue;
-            if (auto* lv = child->Get<Level>()) lv->RemoveMe();
-            currentLevel = DigitsOf(child->name);
-        }
-    }
+    if (root) currentLevel = RemoveLevels(root->level.get(), currentLevel);
     GameManager::currentLevel = currentLevel + 1;
     if (GameManager::currentLevel > 40) {
         Storage::SetMaxLevel(41);
@@ -92,8 +90,10 @@ void Win::NextLevelBtn(int fromWhere) {
         return;
     }
     if (Storage::GetMaxLevel() == currentLevel) Storage::SetMoreWood1();
-    if (Storage::GetCurrentLevel() == Storage::GetMaxLevel()) Storage::SetMaxLevel(Storage::GetCurrentLevel() + 1);
-    if (root && currentLevel != 0 && root->_audio && root->_audio->bgMusic2) root->_audio->bgMusic2->SetActive(false);
+    if (Storage::GetCurrentLevel() == Storage::GetMaxLevel())
+        Storage::SetMaxLevel(Storage::GetCurrentLevel() + 1);
+    if (root && currentLevel != 0 && root->_audio && root->_audio->bgMusic2)
+        root->_audio->bgMusic2->SetActive(false);
     if (fromWhere == 1) {
         Ref<RootGameobject> r(root);
         tween::DelayedCall(0.6f, [r] {
