@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "platform/audio_synth.h"
 #include "platform/engine.h"
+#include "platform/sound/audio_synth.h"
 
 namespace aha {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "bench_support.h"
+#include "platform/app/playscript.h"
+#include "platform/app/sample_controllers.h"
 #include "platform/engine.h"
-#include "platform/playscript.h"
-#include "platform/sample_controllers.h"
 
 namespace aha {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench_support.h"
+#include "platform/draw/render.h"
 #include "platform/engine.h"
-#include "platform/render.h"
 
 namespace aha {
 namespace {

@@ -73,7 +73,8 @@ std::vector<std::string> ContentNotes(Content& content) {
         if (!has && n <= 40 && !runStart) runStart = n;
         if ((has || n == 41) && runStart) {
             if (!missing.empty()) missing += ", ";
-            missing += runStart == n - 1 ? std::to_string(runStart) : std::to_string(runStart) + "-" + std::to_string(n - 1);
+            missing += runStart == n - 1 ? std::to_string(runStart)
+                                         : std::to_string(runStart) + "-" + std::to_string(n - 1);
             runStart = 0;
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/app.h"
+#include "platform/app/app.h"
 
 namespace aha {
 // The game's classes, first scene and the hooks play scripts use.

@@ -1,3 +1,5 @@
 #include "game_config.h"
 
-int main(int argc, char** argv) { return aha::RunApp(argc, argv, aha::GameConfig()); }
+int main(int argc, char** argv) {
+    return aha::RunApp(argc, argv, aha::GameConfig());
+}

@@ -7,7 +7,7 @@
 #include "core/root_gameobject.h"
 #include "core/storage.h"
 #include "platform/engine.h"
-#include "platform/tween.h"
+#include "platform/time/tween.h"
 #include "screens/home_screen.h"
 
 namespace aha {

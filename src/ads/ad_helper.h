@@ -2,7 +2,7 @@
 // levels (paced by playing time), and one idea for every watched rewarded advert, with a light
 // bulb that flies to the idea counter.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

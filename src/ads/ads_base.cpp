@@ -3,8 +3,8 @@
 #include <exception>
 #include <sstream>
 
+#include "platform/base/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 #ifndef AHA_AD_TEST_DEVICE
 #define AHA_AD_TEST_DEVICE ""

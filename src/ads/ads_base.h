@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads_sdk.h"
-#include "platform/classdb.h"
-#include "platform/tasks.h"
+#include "platform/registry/classdb.h"
+#include "platform/services/ads_sdk.h"
+#include "platform/time/tasks.h"
 
 namespace aha {
 

@@ -1,7 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "ads/ads_base.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 #ifndef AHA_AD_BANNER_ID
 #define AHA_AD_BANNER_ID ""

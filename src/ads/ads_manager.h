@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

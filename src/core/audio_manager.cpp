@@ -5,14 +5,19 @@
 namespace aha {
 
 void AudioManager::Describe(ClassBuilder<AudioManager>& b) {
-    b.field("au2", &AudioManager::au2).field("right", &AudioManager::right).field("wrong", &AudioManager::wrong);
+    b.field("au2", &AudioManager::au2)
+        .field("right", &AudioManager::right)
+        .field("wrong", &AudioManager::wrong);
     b.field("useKey", &AudioManager::useKey).field("starEff", &AudioManager::starEff);
     b.field("claim", &AudioManager::claim).field("buttonClick", &AudioManager::buttonClick);
     b.field("winFireWork", &AudioManager::winFireWork).field("winWoodHit", &AudioManager::winWoodHit);
     b.field("bgMusic", &AudioManager::bgMusic).field("bgMusic2", &AudioManager::bgMusic2);
-    b.op("PlayMusicButton", &AudioManager::PlayMusicButton).op("PlayMusicRight", &AudioManager::PlayMusicRight);
-    b.op("PlayMusicWrong", &AudioManager::PlayMusicWrong).op("PlayMusicUseKey", &AudioManager::PlayMusicUseKey);
-    b.op("PlayMusicClaim", &AudioManager::PlayMusicClaim).op("PlayMusicStarEff", &AudioManager::PlayMusicStarEff);
+    b.op("PlayMusicButton", &AudioManager::PlayMusicButton)
+        .op("PlayMusicRight", &AudioManager::PlayMusicRight);
+    b.op("PlayMusicWrong", &AudioManager::PlayMusicWrong)
+        .op("PlayMusicUseKey", &AudioManager::PlayMusicUseKey);
+    b.op("PlayMusicClaim", &AudioManager::PlayMusicClaim)
+        .op("PlayMusicStarEff", &AudioManager::PlayMusicStarEff);
     b.op("PlayBGMusic", &AudioManager::PlayBGMusic).op("StopBGMusic", &AudioManager::StopBGMusic);
     b.op("PlayBGMusicCUSTOM", &AudioManager::PlayBGMusicCUSTOM);
 }
@@ -54,8 +59,10 @@ void AudioManager::PlayBGMusicCUSTOM(int level) {
 }
 
 std::string AudioManager::ClipOfField(const std::string& field) const {
-    const ClipName* all[] = {&right, &wrong, &useKey, &starEff, &claim, &buttonClick, &winFireWork, &winWoodHit};
-    const char* names[] = {"right", "wrong", "useKey", "starEff", "claim", "buttonClick", "winFireWork", "winWoodHit"};
+    const ClipName* all[] = {&right, &wrong,       &useKey,      &starEff,
+                             &claim, &buttonClick, &winFireWork, &winWoodHit};
+    const char* names[] = {"right", "wrong",       "useKey",      "starEff",
+                           "claim", "buttonClick", "winFireWork", "winWoodHit"};
     for (int i = 0; i < 8; ++i)
         if (field == names[i]) return all[i]->name;
     return field;

@@ -1,12 +1,12 @@
 // Every sound cue of the game. One-shot cues share the effects channel: a cue replaces
 // whatever cue is still sounding. The sound switches are the settings screen's business.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class AudioManager : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<AudioManager>& b);
 
     Ref<Node> au2;  // second channel: the win screen's looping wood hit
@@ -30,7 +30,7 @@ public:
     // The clip a cue field names ("wrong" -> its clip), for checks.
     std::string ClipOfField(const std::string& field) const;
 
-private:
+  private:
     void PlayOnEffects(const ClipName& clip);
     ClipName last_;  // the clip last set on the effects channel
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
@@ -18,7 +18,7 @@ struct TextLevel {
 };
 
 class Data : public Asset {
-public:
+  public:
     std::vector<Template> LevelList;       // entry n is level n; entry 0 is never used
     std::vector<TextLevel> TextLevelData;  // indexed like LevelList
     static void Describe(ClassBuilder<Data>& b) {
@@ -37,7 +37,7 @@ struct MstItemEntity {
 };
 
 class MstItems : public Asset {
-public:
+  public:
     std::vector<MstItemEntity> Entities;  // row 0 is level 1
     static void Describe(ClassBuilder<MstItems>& b) { b.field("Entities", &MstItems::Entities); }
     // The row of a level, or an empty row (with a log line) when the table has none.
@@ -45,7 +45,7 @@ public:
 };
 
 class DataGane : public Controller {
-public:
+  public:
     Data* _data = nullptr;
     MstItems* dataString = nullptr;
     static Data* _dataSta;

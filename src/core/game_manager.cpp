@@ -14,7 +14,9 @@ int GameManager::seconsPlaying = 0;
 Ref<Node> GameManager::WinScrSta;
 
 void GameManager::Describe(ClassBuilder<GameManager>& b) {
-    b.field("tapEff", &GameManager::tapEff).field("Canvas", &GameManager::Canvas).field("WinScr", &GameManager::WinScr);
+    b.field("tapEff", &GameManager::tapEff)
+        .field("Canvas", &GameManager::Canvas)
+        .field("WinScr", &GameManager::WinScr);
     b.op("ResetAfterWin_Lose", &GameManager::ResetAfterWinLoseOp);
 }
 
@@ -35,7 +37,9 @@ void GameManager::WinScrON() {
     if (Node* w = WinScrSta.get()) w->SetActive(true);
 }
 
-void GameManager::ResetAfterWin_Lose() { isWin = false; }
+void GameManager::ResetAfterWin_Lose() {
+    isWin = false;
+}
 
 void GameManager::Awake() {
     mainCamera = &Engine::Get().camera();

@@ -3,14 +3,14 @@
 #pragma once
 #include <string>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class Camera;
 
 class GameManager : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<GameManager>& b);
 
     // content
@@ -37,7 +37,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ResetAfterWinLoseOp() { ResetAfterWin_Lose(); }
 };
 

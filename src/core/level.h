@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/classdb.h"
-#include "platform/tasks.h"
+#include "platform/registry/classdb.h"
+#include "platform/time/tasks.h"
 
 namespace aha {
 

@@ -1,18 +1,18 @@
 // The pause and skip screens (one class; the skip screen's node name contains "!Skip"):
 // hints for one idea, skips for two, restart, back to the grid or home.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class AdHelper;
 
 class Pause : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<Pause>& b);
 
-    Ref<Node> pauseTransparentBG, textHint, textSkip, textSpriteSkip, textSpriteHint, bongDenSprite, skipButton,
-        watchVideoSkipButton;
+    Ref<Node> pauseTransparentBG, textHint, textSkip, textSpriteSkip, textSpriteHint, bongDenSprite,
+        skipButton, watchVideoSkipButton;
     Ref<AdHelper> ads;
     bool isClosing = false;
     int currentLevel = 0;
@@ -29,7 +29,7 @@ public:
     void Home();
     void DestroyLevel();
 
-private:
+  private:
     void Open();  // the pop-up steps run on every activation
     bool IsSkipScreen() const;
 };

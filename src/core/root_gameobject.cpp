@@ -20,12 +20,15 @@ void RootGameobject::Describe(ClassBuilder<RootGameobject>& b) {
     b.field("dongThuyen", &RootGameobject::dongThuyen).field("transScr", &RootGameobject::transScr);
     b.field("settingBar", &RootGameobject::settingBar).field("level", &RootGameobject::level);
     b.field("levelSharedText", &RootGameobject::levelSharedText).field("_Data", &RootGameobject::_Data);
-    b.field("questionMark", &RootGameobject::questionMark).field("backDongThuyen", &RootGameobject::backDongThuyen);
+    b.field("questionMark", &RootGameobject::questionMark)
+        .field("backDongThuyen", &RootGameobject::backDongThuyen);
     b.field("hint", &RootGameobject::hint).field("oppa", &RootGameobject::oppa);
     b.field("winEff", &RootGameobject::winEff).field("wrongEff", &RootGameobject::wrongEff);
     b.field("oEff", &RootGameobject::oEff).field("blockRayCast", &RootGameobject::blockRayCast);
     b.op("PlayWinEff", &RootGameobject::PlayWinEff).op("WrongEff", &RootGameobject::WrongEff);
-    b.op("PlayO", &RootGameobject::PlayO).op("PlayV", &RootGameobject::PlayV).op("ResetO", &RootGameobject::ResetO);
+    b.op("PlayO", &RootGameobject::PlayO)
+        .op("PlayV", &RootGameobject::PlayV)
+        .op("ResetO", &RootGameobject::ResetO);
     b.op("RestartWhenLose", &RootGameobject::RestartWhenLose);
     b.op("IncreaseOppa", &RootGameobject::IncreaseOppa).op("DecreaseOppa", &RootGameobject::DecreaseOppa);
     b.op("BlockRayCast", &RootGameobject::BlockRayCast).op("UnBlockRayCast", &RootGameobject::UnBlockRayCast);
@@ -141,7 +144,8 @@ void RootGameobject::RefreshTextLevelAndTextHint(int lv) {
     if (!t) return;
     if (DataGane::_dataStringSta) t->text = DataGane::_dataStringSta->Row(lv - 1).game;
     bool black = true;
-    if (_Data && lv >= 0 && lv < static_cast<int>(_Data->TextLevelData.size())) black = _Data->TextLevelData[lv].isBlackText;
+    if (_Data && lv >= 0 && lv < static_cast<int>(_Data->TextLevelData.size()))
+        black = _Data->TextLevelData[lv].isBlackText;
     t->color = black ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
@@ -16,7 +16,7 @@ class Transion;
 class Data;
 
 class RootGameobject : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<RootGameobject>& b);
     // The scene root of the tree a node belongs to (null when the tree has none).
     static RootGameobject* Of(const Node* n);
@@ -55,7 +55,7 @@ public:
     void RefreshTextLevelAndTextHint(int level);
     void RefreshSettingBar();  // SettingBar.Refresh on the top bar's node
 
-private:
+  private:
     void Burst(Node* pos);
 };
 

@@ -14,7 +14,9 @@ void SettingBar::Describe(ClassBuilder<SettingBar>& b) {
     b.field("pauseBtn", &SettingBar::pauseBtn).field("backBtn", &SettingBar::backBtn);
     b.field("skipLevel", &SettingBar::skipLevel).field("pauseScr", &SettingBar::pauseScr);
     b.field("SkipScr", &SettingBar::SkipScr);
-    b.op("Refresh", &SettingBar::Refresh).op("Pause", &SettingBar::Pause).op("OpenSkipScr", &SettingBar::OpenSkipScr);
+    b.op("Refresh", &SettingBar::Refresh)
+        .op("Pause", &SettingBar::Pause)
+        .op("OpenSkipScr", &SettingBar::OpenSkipScr);
 }
 
 static void SetText(Ref<Node>& n, const std::string& s) {

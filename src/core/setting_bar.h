@@ -1,12 +1,12 @@
 // The top bar: level number, idea count, pause and skip during play; highest level and a back
 // button in the menus.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class SettingBar : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<SettingBar>& b);
 
     Ref<Node> ideaTxt, currentLeveLText, idea, passLevelBtn, pauseBtn, backBtn, skipLevel, pauseScr, SkipScr;

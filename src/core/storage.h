@@ -2,12 +2,12 @@
 #pragma once
 #include <string>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class Storage : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<Storage>&) {}
     void Awake() override;
 

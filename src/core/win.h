@@ -1,6 +1,6 @@
 // The win screen and the next-level step: the one place where progress is recorded.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
@@ -8,7 +8,7 @@ class RatePopup;
 class AdHelper;
 
 class Win : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<Win>& b);
 
     Ref<Node> winWord, addWood;
@@ -27,7 +27,7 @@ public:
     void VideoBtn();
     void WatchVideoWinScreen();
 
-private:
+  private:
     void StartNextLevel();
 };
 

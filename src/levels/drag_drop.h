@@ -18,9 +18,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/classdb.h"
-#include "platform/input.h"
-#include "platform/physics.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

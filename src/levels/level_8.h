@@ -1,7 +1,7 @@
 // Level 8: a counter with plus, minus and OK buttons; OK wins when the counter shows 10.
 #pragma once
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

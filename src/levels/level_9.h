@@ -4,7 +4,7 @@
 #pragma once
 
 #include "levels/drag_drop.h"
-#include "platform/tasks.h"
+#include "platform/time/tasks.h"
 
 namespace aha {
 

@@ -3,7 +3,7 @@
 // the twist is switched off so the object stays where it won.
 #pragma once
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

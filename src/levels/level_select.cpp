@@ -3,7 +3,7 @@
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/root_gameobject.h"
-#include "platform/tasks.h"
+#include "platform/time/tasks.h"
 
 namespace aha {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

@@ -6,13 +6,15 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 namespace {
 Engine* gCurrent = nullptr;
 
-std::string DefaultContentDir() { return std::string(AHA_SOURCE_DIR) + "/content"; }
+std::string DefaultContentDir() {
+    return std::string(AHA_SOURCE_DIR) + "/content";
+}
 
 template <class V>
 void CopyView(const std::optional<V>& from, std::unique_ptr<V>& to) {
@@ -32,7 +34,8 @@ Bindings ResolveBindings(const std::vector<ProtoBinding>& pbs, const std::vector
         Controller* ctl = nullptr;
         const OpDecl* op = nullptr;
         for (auto& c : target->controllers()) {
-            if (!pb.className.empty() && !(c->classInfo() && c->classInfo()->IsA(ClassDB::Find(pb.className))))
+            if (!pb.className.empty() &&
+                !(c->classInfo() && c->classInfo()->IsA(ClassDB::Find(pb.className))))
                 continue;
             if (c->classInfo())
                 if (auto* o = c->classInfo()->FindOp(pb.method)) {
@@ -49,11 +52,20 @@ Bindings ResolveBindings(const std::vector<ProtoBinding>& pbs, const std::vector
         b.target = ctl;
         b.op = op;
         switch (pb.argType) {
-            case ArgType::None: break;
-            case ArgType::Int: b.arg = pb.arg.i; break;
-            case ArgType::Float: b.arg = pb.arg.f; break;
-            case ArgType::Text: b.arg = pb.arg.s; break;
-            case ArgType::Node: b.arg = Ref<Node>(r.NodeAt(pb.arg)); break;
+            case ArgType::None:
+                break;
+            case ArgType::Int:
+                b.arg = pb.arg.i;
+                break;
+            case ArgType::Float:
+                b.arg = pb.arg.f;
+                break;
+            case ArgType::Text:
+                b.arg = pb.arg.s;
+                break;
+            case ArgType::Node:
+                b.arg = Ref<Node>(r.NodeAt(pb.arg));
+                break;
         }
         out.push_back(std::move(b));
     }
@@ -142,8 +154,12 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine& Engine::Get() { return *gCurrent; }
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+Engine& Engine::Get() {
+    return *gCurrent;
+}
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 Node* Engine::CreateNode(const std::string& name, Node* parent) {
     Node* n = new Node(name);
@@ -222,7 +238,8 @@ Node* Engine::Instantiate(const Proto& proto, Node* parent, bool keepWorld) {
         auto& pn = proto.nodes[i];
         Node* n = nodes[i];
         for (size_t k = 0; k < pn.controllers.size() && k < n->controllers_.size(); ++k)
-            for (auto& [decl, value] : pn.controllers[k].values) decl->apply(n->controllers_[k].get(), value, r);
+            for (auto& [decl, value] : pn.controllers[k].values)
+                decl->apply(n->controllers_[k].get(), value, r);
         std::string where = proto.path + ": " + pn.name;
         if (!pn.onClick.empty()) {
             if (!n->button) n->button = std::make_unique<ButtonView>();
@@ -317,7 +334,8 @@ Proto CaptureProto(const Node* root) {
             ProtoController pc;
             pc.cls = c->classInfo();
             pc.enabled = c->enabled();
-            c->classInfo()->ForEachField([&](const FieldDecl& f) { pc.values.emplace_back(&f, f.capture(c.get(), cap)); });
+            c->classInfo()->ForEachField(
+                [&](const FieldDecl& f) { pc.values.emplace_back(&f, f.capture(c.get(), cap)); });
             pn.controllers.push_back(std::move(pc));
         }
     }

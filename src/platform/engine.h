@@ -21,19 +21,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads_sdk.h"
-#include "platform/anim.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/content.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/node.h"
-#include "platform/physics.h"
-#include "platform/prefs.h"
-#include "platform/services.h"
-#include "platform/tasks.h"
-#include "platform/tween.h"
+#include "platform/anim/anim.h"
+#include "platform/base/log.h"
+#include "platform/content/content.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/node.h"
+#include "platform/services/ads_sdk.h"
+#include "platform/services/services.h"
+#include "platform/sound/audio.h"
+#include "platform/store/prefs.h"
+#include "platform/time/clock.h"
+#include "platform/time/tasks.h"
+#include "platform/time/tween.h"
 
 namespace aha {
 
@@ -43,7 +43,7 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // The main camera: orthographic, 10 world units tall, centred on the origin, at z = -10.
 class Camera {
-public:
+  public:
     float orthographicSize = 5;  // half the height in world units
     Vec3 position{0, 0, -10};
     int pixelWidth = 540, pixelHeight = 960;
@@ -58,7 +58,7 @@ struct EngineOptions {
     std::string contentDir;  // default: the source tree's content/
     std::string dataDir;     // progress store folder; "" : the platform's per-user folder
     uint32_t seed = 1;
-    std::string date;        // "YYYY-MM-DD": the local date at start
+    std::string date;  // "YYYY-MM-DD": the local date at start
     AdsFill ads = AdsFill::Fill;
     bool echoLog = true;
     // Development aids switched on from the command line (--fps, --ad-panel).
@@ -75,7 +75,7 @@ struct AsyncLoad {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineOptions& options);
     ~Engine();
     static Engine& Get();
@@ -109,7 +109,7 @@ public:
     }
 
     // ---- scenes ----
-    bool LoadScene(const std::string& name);  // switches at the end of this frame
+    bool LoadScene(const std::string& name);     // switches at the end of this frame
     bool LoadSceneNow(const std::string& name);  // switches at once (start-up, tests)
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
@@ -158,7 +158,7 @@ public:
     void AddRoot(Node* n);
     void RemoveRoot(Node* n);
 
-private:
+  private:
     void RunStarts();
     void RunUpdates();
     void FlushDestroys();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

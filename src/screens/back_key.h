@@ -1,7 +1,7 @@
 // The phone's back key: on every screen, also during a level, it opens a quit popup, and the
 // next press closes it again. The popup's own buttons quit the app or close it.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

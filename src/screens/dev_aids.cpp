@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "ads/ad_helper.h"
+#include "platform/draw/render.h"
 #include "platform/engine.h"
-#include "platform/render.h"
 
 namespace aha {
 

@@ -2,8 +2,8 @@
 // --fps) and an advert test panel with one button per kind of advert (F4 or --ad-panel).
 // Each controller sits on an always-active holder node and shows or hides its `panel` child.
 #pragma once
-#include "platform/classdb.h"
-#include "platform/frame_meter.h"
+#include "platform/draw/frame_meter.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

@@ -12,10 +12,14 @@ Ref<Node> HomeScreen::_IdeaSt;
 Ref<Node> HomeScreen::_IdeaSt2;
 
 void HomeScreen::Describe(ClassBuilder<HomeScreen>& b) {
-    b.field("canvas", &HomeScreen::canvas).field("audi", &HomeScreen::audi).field("_Idea", &HomeScreen::_Idea);
+    b.field("canvas", &HomeScreen::canvas)
+        .field("audi", &HomeScreen::audi)
+        .field("_Idea", &HomeScreen::_Idea);
     b.field("_Idea2", &HomeScreen::_Idea2).field("pauseTransparentBG", &HomeScreen::pauseTransparentBG);
     b.field("noLevelPopup", &HomeScreen::noLevelPopup);
-    b.op("PlayBtn", &HomeScreen::PlayBtn).op("SettingBtn", &HomeScreen::SettingBtn).op("Idea", &HomeScreen::Idea);
+    b.op("PlayBtn", &HomeScreen::PlayBtn)
+        .op("SettingBtn", &HomeScreen::SettingBtn)
+        .op("Idea", &HomeScreen::Idea);
     b.op("Daily", &HomeScreen::Daily).op("DongThuyen", &HomeScreen::DongThuyen);
     b.op("FixShipToHOme", &HomeScreen::FixShipToHOme).op("NoLevelLeft", &HomeScreen::NoLevelLeft);
     b.op("RefreshIdea", &HomeScreen::RefreshIdeaOp);

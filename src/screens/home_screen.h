@@ -1,14 +1,14 @@
 // The home screen: play, settings, idea, daily and boat buttons, the idea labels, the music,
 // and the one-time notice that no new levels are available.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class AudioManager;
 
 class HomeScreen : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<HomeScreen>& b);
 
     Ref<Node> canvas;
@@ -28,7 +28,7 @@ public:
     void NoLevelLeft();
     static void RefreshIdea();
 
-private:
+  private:
     void RefreshIdeaOp() { RefreshIdea(); }
 };
 

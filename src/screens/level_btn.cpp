@@ -66,7 +66,8 @@ void LevelBtn::StartGame() {
     if (root) {
         root->RefreshSettingBar();
         root->RefreshTextLevelAndTextHint(DigitsOf(myLevel));
-        if (myLevelInt != 1 && root->_audio && root->_audio->bgMusic2) root->_audio->bgMusic2->SetActive(false);
+        if (myLevelInt != 1 && root->_audio && root->_audio->bgMusic2)
+            root->_audio->bgMusic2->SetActive(false);
     }
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 #include <string>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class LevelBtn : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<LevelBtn>& b) { b.op("StartGame", &LevelBtn::StartGame); }
 
     std::string myLevel;  // two digits at least

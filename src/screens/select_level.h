@@ -3,12 +3,12 @@
 #pragma once
 #include <vector>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class SelectLevel : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<SelectLevel>& b) {
         b.field("canvas", &SelectLevel::canvas);
         b.op("Back", &SelectLevel::Back);
@@ -18,7 +18,7 @@ public:
 };
 
 class RankIcon : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<RankIcon>& b) { b.field("passLevel", &RankIcon::passLevel); }
     int passLevel = 0;
     void Start() override;
@@ -26,7 +26,7 @@ public:
 
 // Hides its own node (and any others listed) with a short shrink; bound to close buttons.
 class UiHide : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<UiHide>& b) {
         b.field("alsoHide", &UiHide::alsoHide);
         b.op("Hide", &UiHide::Hide);

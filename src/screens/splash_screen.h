@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 

@@ -8,7 +8,9 @@ namespace aha {
 
 void Transion::Describe(ClassBuilder<Transion>& b) {
     b.field("Mask", &Transion::Mask);
-    b.op("TransWeegon", &Transion::TransWeegon).op("TransIn", &Transion::TransIn).op("TransOut", &Transion::TransOut);
+    b.op("TransWeegon", &Transion::TransWeegon)
+        .op("TransIn", &Transion::TransIn)
+        .op("TransOut", &Transion::TransOut);
 }
 
 void Transion::TransWeegon() {
@@ -60,14 +62,19 @@ void IrisCurtain::Layout() {
         if (!p->sprite) p->sprite = std::make_unique<SpriteView>();
         p->SetPosition({(panels[i].x0 + panels[i].x1) / 2, (panels[i].y0 + panels[i].y1) / 2, 0});
         Vec3 s = node()->lossyScale();
-        p->sprite->size = {(panels[i].x1 - panels[i].x0) / (s.x ? s.x : 1), (panels[i].y1 - panels[i].y0) / (s.y ? s.y : 1)};
+        p->sprite->size = {(panels[i].x1 - panels[i].x0) / (s.x ? s.x : 1),
+                           (panels[i].y1 - panels[i].y0) / (s.y ? s.y : 1)};
     }
 }
 
 void IdeaScr::Describe(ClassBuilder<IdeaScr>& b) {
     b.op("IdeaBtnOut", &IdeaScr::IdeaBtnOut).op("IdeaBtnIn", &IdeaScr::IdeaBtnIn);
 }
-void IdeaScr::IdeaBtnOut() { anim::Play(node()->root(), "IdeaOut"); }
-void IdeaScr::IdeaBtnIn() { anim::Play(node()->root(), "IdeaIn"); }
+void IdeaScr::IdeaBtnOut() {
+    anim::Play(node()->root(), "IdeaOut");
+}
+void IdeaScr::IdeaBtnIn() {
+    anim::Play(node()->root(), "IdeaIn");
+}
 
 }  // namespace aha

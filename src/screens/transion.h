@@ -1,11 +1,11 @@
 // The transition mask that closes and opens over a change of level.
 #pragma once
-#include "platform/classdb.h"
+#include "platform/registry/classdb.h"
 
 namespace aha {
 
 class Transion : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<Transion>& b);
     Ref<Node> Mask;
     void OnEnable() override { TransWeegon(); }
@@ -17,7 +17,7 @@ public:
 // The dark curtain of the transition: four panels that cover everything outside the mask's
 // square, so the square shrinking to nothing closes the screen and growing opens it again.
 class IrisCurtain : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<IrisCurtain>& b) {
         b.field("hole", &IrisCurtain::hole).field("holeSize", &IrisCurtain::holeSize);
     }
@@ -26,12 +26,12 @@ public:
     void Start() override { Layout(); }
     void Update() override { Layout(); }
 
-private:
+  private:
     void Layout();
 };
 
 class IdeaScr : public Controller {
-public:
+  public:
     static void Describe(ClassBuilder<IdeaScr>& b);
     void IdeaBtnOut();
     void IdeaBtnIn();

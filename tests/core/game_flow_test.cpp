@@ -18,7 +18,7 @@ namespace {
 
 // A stand-in level controller whose moves the tests make directly.
 class TestPuzzle : public Controller {
-public:
+  public:
     Ref<Node> spot;
     static void Describe(ClassBuilder<TestPuzzle>& b) {
         b.field("spot", &TestPuzzle::spot);
@@ -35,7 +35,7 @@ public:
 };
 
 class GameFlow : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         static bool registered = false;
@@ -56,8 +56,9 @@ protected:
     }
     void Install(int n) {
         auto file = std::filesystem::path(dataDir()) / ("level_" + std::to_string(n) + ".json");
-        std::ofstream(file) << R"({"format":1,"root":{"name":"Level_)" << n
-                            << R"(","controllers":[{"class":"Level"},{"class":"TestPuzzle","fields":{"spot":"Spot"}}],
+        std::ofstream(file)
+            << R"({"format":1,"root":{"name":"Level_)" << n
+            << R"(","controllers":[{"class":"Level"},{"class":"TestPuzzle","fields":{"spot":"Spot"}}],
                                "children":[{"name":"Spot","pos":[1,-1]}]}})";
         ASSERT_NE(DataGane::_dataSta, nullptr);
         DataGane::_dataSta->LevelList[n] = engine().content().GetTemplate(file.string());
@@ -277,7 +278,9 @@ TEST_F(GameFlow, HintAndSkipWithNoneOneAndTwoIdeas) {
         Play("tap bound:OpenSkipScr\nwait 0.5");
         EXPECT_EQ(IsActive("SkipScr!Skip/Card/SkipBtn"), c.skipOffered);
         EXPECT_EQ(IsActive("SkipScr!Skip/Card/VideoBtn"), !c.skipOffered);
-        Play("tap SkipScr!Skip/Card/CloseBtn\nwait 0.7\ntap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2");
+        Play(
+            "tap SkipScr!Skip/Card/CloseBtn\nwait 0.7\ntap bound:Pause\nwait 0.5\ntap "
+            "PauseScr/Card/HintBtn\nframes 2");
         EXPECT_EQ(Storage::GetIdea(), c.ideasAfterHint);
         EXPECT_EQ(TextOf("PauseScr/Card/HintText"),
                   c.hintShown ? DataGane::_dataStringSta->Entities[0].hint : "Not enough idea, get more?");
@@ -293,7 +296,9 @@ TEST_F(GameFlow, SkipPaysTwoIdeasAndWins) {
     BootWith({1});
     StartLevel(1);
     Play("tap bound:OpenSkipScr\nwait 0.5\ntap bound:Skip\nwait 0.7");
-    Play("expect pref idea 0\nexpect state isWin true\nexpect inactive SkipScr!Skip\nexpect inactive WinScr\nwait 1.4");
+    Play(
+        "expect pref idea 0\nexpect state isWin true\nexpect inactive SkipScr!Skip\nexpect inactive "
+        "WinScr\nwait 1.4");
     Play("expect active WinScr");
     // Pause and skip do nothing once the level is won.
     Play("tap bound:OpenSkipScr\nframes 2\nexpect inactive SkipScr!Skip");
@@ -318,7 +323,9 @@ TEST_F(GameFlow, RestartKeepsAPaidHintWhileStartingAgainChargesAgain) {
     BootWith({1}, "pref idea 3");
     StartLevel(1);
     Play("tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2\nexpect pref idea 2");
-    Play("tap bound:Restart\nwait 1\nexpect level 1\ntap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2");
+    Play(
+        "tap bound:Restart\nwait 1\nexpect level 1\ntap bound:Pause\nwait 0.5\ntap "
+        "PauseScr/Card/HintBtn\nframes 2");
     Play("expect pref idea 2");
     Play("tap bound:Level\nwait 1\nexpect state GamePhase Menu_Phase");
     EXPECT_EQ(LevelsUnderContainer(), 0);
@@ -329,9 +336,13 @@ TEST_F(GameFlow, RestartKeepsAPaidHintWhileStartingAgainChargesAgain) {
 TEST_F(GameFlow, TopBarShowsHighestLevelInMenusAndCurrentLevelInPlay) {
     BootWith({2}, "pref level 7");
     Play("tap bound:PlayBtn\nwait 0.6");
-    Play("expect text TopBar/LevelText \"Level 7\"\nexpect active TopBar/BackBtn\nexpect inactive TopBar/PauseBtn");
+    Play(
+        "expect text TopBar/LevelText \"Level 7\"\nexpect active TopBar/BackBtn\nexpect inactive "
+        "TopBar/PauseBtn");
     StartLevel(2);
-    Play("expect text TopBar/LevelText \"Level 2\"\nexpect inactive TopBar/BackBtn\nexpect active TopBar/PauseBtn");
+    Play(
+        "expect text TopBar/LevelText \"Level 2\"\nexpect inactive TopBar/BackBtn\nexpect active "
+        "TopBar/PauseBtn");
     Play("expect active TopBar/SkipBtn\nexpect text TopBar/Idea/Count \"2\"");
 }
 

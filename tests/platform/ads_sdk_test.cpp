@@ -1,4 +1,4 @@
-#include "platform/ads_sdk.h"
+#include "platform/services/ads_sdk.h"
 
 #include <gtest/gtest.h>
 

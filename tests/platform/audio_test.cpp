@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio_synth.h"
 #include "platform/engine.h"
+#include "platform/sound/audio_synth.h"
 #include "support/temp_dir.h"
 
 using namespace aha;

@@ -1,4 +1,4 @@
-#include "platform/content.h"
+#include "platform/content/content.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sample_controllers.h"
-#include "platform/tasks.h"
-#include "platform/tween.h"
+#include "platform/app/sample_controllers.h"
+#include "platform/time/tasks.h"
+#include "platform/time/tween.h"
 #include "support/fixture.h"
 
 namespace aha {

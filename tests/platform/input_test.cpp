@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/classdb.h"
 #include "platform/engine.h"
+#include "platform/registry/classdb.h"
 #include "support/temp_dir.h"
 
 using namespace aha;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/sample_controllers.h"
+#include "platform/app/sample_controllers.h"
 #include "support/fixture.h"
 
 namespace aha {

@@ -1,4 +1,4 @@
-#include "platform/prefs.h"
+#include "platform/store/prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

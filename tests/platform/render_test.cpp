@@ -1,7 +1,7 @@
 // The renderer draws what the scene holds where the camera says it is: pictures of every
 // kind, draw order, masks, particles, text placement, the picture cache and screenshots.
 // Frames are drawn headless by the software renderer and read back pixel by pixel.
-#include "platform/render.h"
+#include "platform/draw/render.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/draw_order.h"
+#include "platform/draw/render_raster.h"
 #include "platform/engine.h"
-#include "platform/render_raster.h"
+#include "platform/scene/draw_order.h"
 
 namespace aha {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/render.h"
+#include "platform/draw/render_raster.h"
 #include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/render_raster.h"
 
 namespace aha {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/render.h"
+#include "platform/draw/render.h"
 
 namespace aha {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/storage.h"
-#include "platform/frame_meter.h"
+#include "platform/draw/frame_meter.h"
 #include "screens/back_key.h"
 #include "screens/splash_screen.h"
 #include "support/fixture.h"

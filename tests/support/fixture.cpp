@@ -1,13 +1,12 @@
 #include "support/fixture.h"
 
-#include "game_config.h"
-
 #include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/sample_controllers.h"
+#include "game_config.h"
+#include "platform/app/sample_controllers.h"
 #include "register_game_types.h"
 
 namespace aha::test {

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/classdb.h"
+#include "platform/app/app.h"
+#include "platform/app/playscript.h"
 #include "platform/engine.h"
-#include "platform/playscript.h"
+#include "platform/registry/classdb.h"
 
 namespace aha::test {
 

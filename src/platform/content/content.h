@@ -1,0 +1,50 @@
+// Content files: scenes, templates and assets in JSON under content/. Parsed files are kept,
+// so a template is read once however often it is instantiated.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/registry/proto.h"
+
+namespace aha {
+
+struct ContentError {
+    std::string file;  // relative to the content folder
+    std::string path;  // inside the file, e.g. "nodes/Box/controllers/LevelDragDrop/wrongEff"
+    std::string what;
+    std::string ToString() const { return file + ": " + path + ": " + what; }
+};
+
+class Content {
+  public:
+    explicit Content(std::string contentDir);
+    ~Content();
+    const std::string& dir() const { return dir_; }
+
+    // A scene or template file, relative to the content folder ("levels/level_1.json").
+    // Null (with the errors logged once) when the file is missing or broken.
+    std::shared_ptr<const Proto> LoadProto(const std::string& file);
+    Template GetTemplate(const std::string& file);
+    Asset* GetAsset(const std::string& file);
+    // Scene file by scene name: exact name first, then ignoring case ("PlayOK" finds "PlayOk").
+    std::string SceneFile(const std::string& sceneName) const;
+    std::vector<std::string> SceneNames() const;
+
+    // Parses text as a file of the given name (tests use it for inline fixtures).
+    std::shared_ptr<const Proto> ParseProto(const std::string& file, const std::string& jsonText,
+                                            std::vector<ContentError>& errors);
+    // Checks every file under the content folder; returns the faults found.
+    std::vector<ContentError> CheckAll();
+    const std::vector<ContentError>& errors() const { return errors_; }  // every fault met so far
+    void Clear();
+    struct Impl;
+
+  private:
+    std::string dir_;
+    Impl* impl_;
+    std::vector<ContentError> errors_;
+};
+
+}  // namespace aha

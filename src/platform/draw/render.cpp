@@ -1,0 +1,1292 @@
+#include "platform/draw/render.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/draw/render_raster.h"
+#include "platform/engine.h"
+#include "platform/input/desktop_input.h"
+#include "platform/scene/draw_order.h"
+
+namespace aha {
+namespace {
+
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kEmojiFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+constexpr int kEmojiStrike = 109;  // the colour font's only bitmap size
+constexpr int kSizeStep = 8;       // picture sizes are rounded up to this many pixels
+constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxFontPx = 400;
+constexpr Color kBackground{1, 1, 1, 1};
+constexpr Color kPlaceholderGrey{0.55f, 0.55f, 0.55f, 1};
+constexpr int kCaretBlinkFrames = 30;
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+void Warn(const std::string& line) {
+    if (Engine::HasCurrent())
+        LogWarning(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+int Quantise(float px) {
+    int v = static_cast<int>(std::ceil(px / kSizeStep)) * kSizeStep;
+    return std::clamp(v, kSizeStep, kMaxPictureSide);
+}
+
+template <class T>
+void AppendPod(std::string& k, const T& v) {
+    k.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+    return true;
+}
+
+// Pixels of a surface as 0xAARRGGBB words; null when it cannot be converted.
+SDL_Surface* ToArgb(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{};
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+Picture InputBoxPicture() {
+    Picture p;
+    p.kind = Picture::Kind::Shape;
+    p.shape.kind = Shape::Kind::RoundRect;
+    p.shape.fill = Color::White();
+    p.shape.outline = {0.75f, 0.75f, 0.75f, 1};
+    p.shape.outlineWidth = 3;
+    p.shape.cornerRadius = 0.25f;
+    return p;
+}
+
+Picture NoticeBoxPicture() {
+    Picture p = InputBoxPicture();
+    p.shape.fill = {0.12f, 0.12f, 0.12f, 0.88f};
+    p.shape.outline = Color::Clear();
+    p.shape.outlineWidth = 0;
+    p.shape.cornerRadius = 0.3f;
+    return p;
+}
+
+Picture DefaultParticlePicture() {
+    Picture p;
+    p.kind = Picture::Kind::Shape;
+    p.shape.kind = Shape::Kind::Circle;
+    return p;
+}
+
+}  // namespace
+
+PixelRect LetterboxArea(int w, int h) {
+    if (w <= 0 || h <= 0) return {};
+    // Compare w/h with 9/16 in integers so an exact 9:16 drawable fills completely.
+    if (static_cast<long>(w) * 16 > static_cast<long>(h) * 9) {
+        int gw = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
+        return {(w - gw) / 2, 0, gw, h};
+    }
+    int gh = std::max(1, static_cast<int>(std::lround(w * 16.0 / 9.0)));
+    return {0, (h - gh) / 2, w, gh};
+}
+
+Color FrameImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* c = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!c) {
+        if (error) *error = "cannot read " + path + ": " + IMG_GetError();
+        return false;
+    }
+    out.width = c->w;
+    out.height = c->h;
+    out.rgba.resize(static_cast<size_t>(c->w) * c->h * 4);
+    for (int y = 0; y < c->h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * c->w * 4],
+                    static_cast<const Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
+    SDL_FreeSurface(c);
+    return true;
+}
+
+struct Tex {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;      // every pixel opaque: drawn without blending when untinted
+    bool emojiLayer = false;  // text: its emoji are on a layer of their own, cached beside it
+};
+
+struct Renderer::Impl {
+    bool up = false, headless = true, videoInit = false, ttfInit = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    SDL_Surface* target = nullptr;  // headless
+    PixelRect area;                 // game area in the drawable
+    int drawW = 0, drawH = 0;
+    float ppu = 96;    // drawable pixels per world unit
+    float ref = 0.5f;  // drawable pixels per reference-canvas pixel
+    Vec3 cam;
+    SDL_Rect clip{};
+    RenderStats stats;
+    bool help = false;
+    bool paused = false, focused = true;
+    size_t budget = kDefaultCacheBudget;
+    bool budgetSet = false;    // by SetCacheBudget; else it follows the drawable's size
+    Engine* engine = nullptr;  // while a frame is drawn
+
+    // ---- the texture cache: most recently used first ----
+    struct Entry {
+        std::string key;
+        Tex tex;
+        size_t bytes;
+    };
+    std::list<Entry> lru;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index;
+    std::string key;  // scratch, kept to spare an allocation per lookup
+
+    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;  // (bold, px, outline)
+    TTF_Font* emojiFont = nullptr;
+    bool emojiTried = false;
+    std::unordered_map<std::string, SDL_Surface*> glyphs;  // emoji at the font's own size
+    std::unordered_map<std::string, SDL_Surface*> files;   // decoded bitmaps; null: unreadable
+    std::set<std::string> warned;
+    Pixels pendingEmoji;  // a text's emoji layer, made with the text, until it is cached
+
+    // ---------------------------------------------------------------------------------------
+    void WarnOnce(const std::string& line) {
+        if (warned.insert(line).second) Warn(line);
+    }
+
+    void DropTextures() {
+        for (auto& e : lru)
+            if (e.tex.t) SDL_DestroyTexture(e.tex.t);
+        lru.clear();
+        index.clear();
+        stats.cacheBytes = 0;
+        stats.cachedTextures = 0;
+    }
+
+    void DropFonts() {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        fonts.clear();
+    }
+
+    void Trim() {
+        while (stats.cacheBytes > budget && lru.size() > 1) {
+            Entry& e = lru.back();
+            if (e.tex.t) SDL_DestroyTexture(e.tex.t);
+            stats.cacheBytes -= e.bytes;
+            index.erase(e.key);
+            lru.pop_back();
+        }
+        stats.cachedTextures = static_cast<int>(lru.size());
+    }
+
+    // The texture under `key` (the scratch key), made by make() on a miss. A failure is kept
+    // too, so a broken picture costs one try and one warning, not one per frame.
+    template <class Make>
+    Tex Cached(Make&& make) {
+        auto it = index.find(key);
+        if (it != index.end()) {
+            lru.splice(lru.begin(), lru, it->second);
+            ++stats.cacheHits;
+            return it->second->tex;
+        }
+        ++stats.cacheMisses;
+        ++stats.rasterised;
+        Tex t = make();
+        size_t bytes = t.t ? static_cast<size_t>(t.w) * t.h * 4 : 64;
+        lru.push_front({key, t, bytes});
+        index.emplace(key, lru.begin());
+        stats.cacheBytes += bytes;
+        Trim();
+        return t;
+    }
+
+    Tex Upload(const Pixels& p) {
+        if (p.w <= 0 || p.h <= 0) return {};
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+        if (!t) {
+            WarnOnce(std::string("render: cannot make a texture: ") + SDL_GetError());
+            return {};
+        }
+        SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        bool opaque = std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
+        return {t, p.w, p.h, opaque};
+    }
+
+    Tex UploadSurface(SDL_Surface* s) {
+        if (!s) return {};
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+        Tex out{t, s->w, s->h, false};
+        SDL_FreeSurface(s);
+        if (!t) return {};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return out;
+    }
+
+    // ---- fonts and sources ----
+    TTF_Font* Font(bool bold, int px, int outline) {
+        auto k = std::make_tuple(bold, px, outline);
+        if (auto it = fonts.find(k); it != fonts.end()) return it->second;
+        const char* path = bold ? kBoldFontPath : kFontPath;
+        TTF_Font* f = TTF_OpenFont(path, px);
+        if (!f) {
+            WarnOnce(std::string("render: cannot open the font ") + path + ": " + TTF_GetError());
+        } else if (outline > 0) {
+            TTF_SetFontOutline(f, outline);
+        }
+        fonts[k] = f;
+        return f;
+    }
+
+    TTF_Font* EmojiFont() {
+        if (!emojiTried) {
+            emojiTried = true;
+            emojiFont = TTF_OpenFont(kEmojiFontPath, kEmojiStrike);
+            if (!emojiFont)
+                WarnOnce(std::string("render: cannot open the emoji font ") + kEmojiFontPath + ": " +
+                         TTF_GetError());
+        }
+        return emojiFont;
+    }
+
+    SDL_Surface* Glyph(const std::string& emoji) {
+        if (auto it = glyphs.find(emoji); it != glyphs.end()) return it->second;
+        SDL_Surface* s = nullptr;
+        if (EmojiFont() && !emoji.empty()) {
+            s = ToArgb(TTF_RenderUTF8_Blended(emojiFont, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!s) WarnOnce("render: cannot draw the emoji \"" + emoji + "\": " + TTF_GetError());
+        }
+        glyphs[emoji] = s;
+        return s;
+    }
+
+    std::string ContentPath(const std::string& file) const {
+        if (file.empty() || file[0] == '/' || !engine) return file;
+        return engine->content().dir() + "/" + file;
+    }
+
+    SDL_Surface* Bitmap(const std::string& path) {
+        if (auto it = files.find(path); it != files.end()) return it->second;
+        SDL_Surface* s = ToArgb(IMG_Load(path.c_str()));
+        if (!s) WarnOnce("render: cannot read the picture " + path + ": " + IMG_GetError());
+        files[path] = s;
+        return s;
+    }
+
+    Pixels RasterImage(const std::string& file, int w, int h) {
+        std::string path = ContentPath(file);
+        if (EndsWith(path, ".svg")) {
+            // Vector files are drawn at the size they are shown, never scaled up from a bitmap.
+            SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+            SDL_Surface* s = rw ? ToArgb(IMG_LoadSizedSVG_RW(rw, w, h)) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            if (!s) {
+                WarnOnce("render: cannot read the picture " + path + ": " + IMG_GetError());
+                return {};
+            }
+            Pixels p = Resample(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, w, h);
+            SDL_FreeSurface(s);
+            return p;
+        }
+        SDL_Surface* s = Bitmap(path);
+        if (!s) return {};
+        return Resample(static_cast<const uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4, w, h);
+    }
+
+    Pixels Raster(const Picture& p, int w, int h) {
+        switch (p.kind) {
+            case Picture::Kind::Emoji: {
+                SDL_Surface* g = Glyph(p.emoji);
+                if (!g) return {};
+                return FitInto(static_cast<const uint32_t*>(g->pixels), g->w, g->h, g->pitch / 4, w, h);
+            }
+            case Picture::Kind::Shape:
+                return RasteriseShape(p.shape, w, h, p.shape.outlineWidth * ref);
+            case Picture::Kind::Image:
+                return RasterImage(p.file, w, h);
+            case Picture::Kind::None:
+                break;
+        }
+        return {};
+    }
+
+    // Fills the scratch key with the picture and its size step; false for no picture.
+    bool PictureKey(const Picture& p, int qw, int qh) {
+        key.clear();
+        key.push_back('P');
+        AppendPod(key, qw);
+        AppendPod(key, qh);
+        AppendPod(key, p.kind);
+        switch (p.kind) {
+            case Picture::Kind::Emoji:
+                key += p.emoji;
+                break;
+            case Picture::Kind::Image:
+                key += p.file;
+                break;
+            case Picture::Kind::Shape: {
+                const Shape& s = p.shape;
+                AppendPod(key, s.kind);
+                AppendPod(key, s.fill);
+                AppendPod(key, s.gradient);
+                if (s.gradient) AppendPod(key, s.fillBottom);
+                AppendPod(key, s.outline);
+                AppendPod(key, s.outlineWidth * ref);
+                AppendPod(key, s.cornerRadius);
+                for (const Vec2& v : s.points) AppendPod(key, v);
+                break;
+            }
+            case Picture::Kind::None:
+                return false;
+        }
+        return true;
+    }
+
+    // The picture drawn about w x h drawable pixels. What a texture holds depends on its key
+    // alone, never on which frames were drawn before, so a window that draws every frame
+    // and a headless run that draws one frame now and then show the same pixels. A picture
+    // that stands still is made at its own size and copied pixel for pixel; one whose size
+    // changes (a scaling tween, a particle) shares the texture of its 8 px step, made at the
+    // step's size and scaled a little when drawn.
+    Tex PictureTex(const Picture& p, float w, float h, bool still) {
+        int qw = Quantise(w), qh = Quantise(h);
+        int rw = qw, rh = qh;
+        if (still) {
+            rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
+            rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
+        }
+        if (!PictureKey(p, rw, rh)) return {};
+        key.push_back(still ? 'S' : 'Q');
+        return Cached([&] { return Upload(Raster(p, rw, rh)); });
+    }
+
+    // The picture already turned (and mirrored), for a sprite that holds its angle: the
+    // software renderer turns a texture on every copy, several times the cost of a plain one.
+    Tex TurnedTex(const Picture& p, float w, float h, double angle, int flip) {
+        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
+        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
+        if (!PictureKey(p, rw, rh)) return {};
+        key.push_back('R');
+        AppendPod(key, static_cast<int>(std::lround(angle * 20)));  // a twentieth of a degree
+        AppendPod(key, flip);
+        return Cached([&] {
+            return Upload(Rotate(Raster(p, rw, rh), static_cast<float>(angle), flip & SDL_FLIP_HORIZONTAL,
+                                 flip & SDL_FLIP_VERTICAL));
+        });
+    }
+
+    // Text in white, tinted when drawn. outline > 0: the outline alone, that much wider.
+    // Emoji in the text are drawn in colour on a second layer of the same size (*emoji), so
+    // that the tint colours the letters only; null when the text has none.
+    Tex TextTex(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align,
+                Tex* emoji = nullptr) {
+        if (emoji) *emoji = {};
+        key.clear();
+        key.push_back('T');
+        AppendPod(key, px);
+        AppendPod(key, bold);
+        AppendPod(key, outline);
+        AppendPod(key, wrap);
+        AppendPod(key, align);
+        key += s;
+        Tex body = Cached([&]() -> Tex {
+            pendingEmoji = {};
+            if (MayHoldEmoji(s)) {
+                std::vector<TextRun> runs = SplitEmojiRuns(s);
+                bool any = std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.emoji; });
+                Pixels text;
+                if (any && ComposeMixed(runs, px, bold, outline, wrap, align, text, pendingEmoji)) {
+                    Tex t = Upload(text);
+                    t.emojiLayer = outline == 0;
+                    return t;
+                }
+            }
+            TTF_Font* f = Font(bold, px, outline);
+            if (!f) return {};
+            TTF_SetFontWrappedAlign(f, align == TextView::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == TextView::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                         : TTF_WRAPPED_ALIGN_CENTER);
+            // A wrap length of 0 still breaks at the text's own newlines.
+            Uint32 wrapLength = wrap > 0 ? static_cast<Uint32>(wrap + 2 * outline) : 0;
+            return UploadSurface(
+                TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapLength));
+        });
+        if (emoji && body.emojiLayer) {
+            key.push_back('E');
+            *emoji = Cached([&]() -> Tex {
+                if (pendingEmoji.argb.empty()) {  // the layer was dropped while the text stayed
+                    Pixels text;
+                    ComposeMixed(SplitEmojiRuns(s), px, bold, outline, wrap, align, text, pendingEmoji);
+                }
+                return Upload(pendingEmoji);
+            });
+        }
+        pendingEmoji = {};
+        return body;
+    }
+
+    // Every emoji is three or four bytes long in UTF-8; most labels are plain text.
+    static bool MayHoldEmoji(const std::string& s) {
+        return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE2; });
+    }
+
+    // Lays out text with emoji runs: the letters in DejaVu Sans, the emoji from the colour
+    // font's bitmaps scaled to the letters' em size, all on one baseline per line. Breaks at
+    // the text's newlines and, when wrap > 0, between words. Letters go to `text` (white,
+    // with the outline font when outline > 0, padded by it all round), emoji to `emoji` at the
+    // same places. False when a font is missing: the caller draws it as plain text then.
+    bool ComposeMixed(const std::vector<TextRun>& runs, int px, bool bold, int outline, int wrap,
+                      TextView::Align align, Pixels& text, Pixels& emoji) {
+        TTF_Font* f = Font(bold, px, 0);
+        TTF_Font* drawFont = outline > 0 ? Font(bold, px, outline) : f;
+        TTF_Font* ef = EmojiFont();
+        if (!f || !drawFont || !ef) return false;
+        const float scale = static_cast<float>(px) / kEmojiStrike;
+        struct Piece {
+            std::string s;
+            bool emoji = false;
+            SDL_Surface* surface = nullptr;  // the emoji at the font's own size
+            int w = 0;
+        };
+        struct Word {
+            std::vector<Piece> pieces;
+            int w = 0;
+            bool newline = false;  // a break before this word
+            bool space = false;    // a space before this word
+        };
+        std::vector<Word> words(1);
+        auto flushWord = [&](bool newline, bool space) {
+            Word w;
+            w.newline = newline;
+            w.space = space;
+            words.push_back(std::move(w));
+        };
+        for (const TextRun& r : runs) {
+            if (r.emoji) {
+                Piece p{r.text, true, nullptr, 0};
+                words.back().pieces.push_back(std::move(p));
+                continue;
+            }
+            std::string cur;
+            auto flushText = [&] {
+                if (!cur.empty()) words.back().pieces.push_back({cur, false, nullptr, 0});
+                cur.clear();
+            };
+            for (char c : r.text) {
+                if (c == '\n' || c == ' ') {
+                    flushText();
+                    flushWord(c == '\n', c == ' ');
+                } else {
+                    cur.push_back(c);
+                }
+            }
+            flushText();
+        }
+        int spaceW = 0;
+        TTF_SizeUTF8(f, " ", &spaceW, nullptr);
+        int emojiAscent = static_cast<int>(std::lround(TTF_FontAscent(ef) * scale));
+        int emojiDescent = static_cast<int>(std::lround(-TTF_FontDescent(ef) * scale));
+        for (Word& w : words)
+            for (Piece& p : w.pieces) {
+                if (p.emoji) {
+                    p.surface =
+                        ToArgb(TTF_RenderUTF8_Blended(ef, p.s.c_str(), SDL_Color{255, 255, 255, 255}));
+                    if (p.surface) p.w = std::max(1, static_cast<int>(std::lround(p.surface->w * scale)));
+                } else {
+                    TTF_SizeUTF8(f, p.s.c_str(), &p.w, nullptr);
+                }
+                w.w += p.w;
+            }
+        // Lines of words, greedy.
+        struct Line {
+            size_t first = 0, last = 0;  // words [first, last)
+            int w = 0;
+        };
+        std::vector<Line> lines;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            bool fresh = lines.empty() || w.newline;
+            if (!fresh && wrap > 0 && lines.back().last > lines.back().first &&
+                lines.back().w + (w.space ? spaceW : 0) + w.w > wrap)
+                fresh = true;
+            if (fresh) {
+                lines.push_back({i, i, 0});
+                lines.back().w = w.w;  // a space that broke the line is not drawn
+            } else {
+                lines.back().w += (w.space ? spaceW : 0) + w.w;
+            }
+            lines.back().last = i + 1;
+        }
+        int ascent = std::max(TTF_FontAscent(f), emojiAscent);
+        int lineH = std::max(TTF_FontLineSkip(f), ascent + std::max(-TTF_FontDescent(f), emojiDescent));
+        int width = 1;
+        for (const Line& l : lines) width = std::max(width, l.w);
+        int height = std::max(1, static_cast<int>(lines.size()) * lineH);
+        int pad = outline;
+        text = {width + 2 * pad, height + 2 * pad, {}};
+        text.argb.assign(static_cast<size_t>(text.w) * text.h, 0);
+        emoji = {text.w, text.h, {}};
+        emoji.argb.assign(text.argb.size(), 0);
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const Line& l = lines[li];
+            int x = align == TextView::Align::Left    ? 0
+                    : align == TextView::Align::Right ? width - l.w
+                                                      : (width - l.w) / 2;
+            int baseline = static_cast<int>(li) * lineH + ascent;
+            for (size_t wi = l.first; wi < l.last; ++wi) {
+                const Word& w = words[wi];
+                if (wi != l.first && w.space) x += spaceW;
+                for (const Piece& p : w.pieces) {
+                    if (p.emoji && p.surface) {
+                        int h = std::max(1, static_cast<int>(std::lround(p.surface->h * scale)));
+                        Pixels g = Resample(static_cast<const uint32_t*>(p.surface->pixels), p.surface->w,
+                                            p.surface->h, p.surface->pitch / 4, p.w, h);
+                        Over(emoji, g, x + pad, baseline - emojiAscent + pad);
+                    } else if (!p.emoji && !p.s.empty()) {
+                        SDL_Surface* g = ToArgb(
+                            TTF_RenderUTF8_Blended(drawFont, p.s.c_str(), SDL_Color{255, 255, 255, 255}));
+                        if (g) {
+                            // The outline font's pictures are wider by the outline on each side.
+                            Over(text, static_cast<const uint32_t*>(g->pixels), g->w, g->h, g->pitch / 4,
+                                 x + pad - outline, baseline - TTF_FontAscent(f) + pad - outline);
+                            SDL_FreeSurface(g);
+                        }
+                    }
+                    x += p.w;
+                }
+            }
+        }
+        for (Word& w : words)
+            for (Piece& p : w.pieces)
+                if (p.surface) SDL_FreeSurface(p.surface);
+        return true;
+    }
+
+    // src laid over dst with its top left at (x, y), straight alpha.
+    static void Over(Pixels& dst, const uint32_t* src, int sw, int sh, int pitch, int x, int y) {
+        for (int sy = 0; sy < sh; ++sy) {
+            int dy = y + sy;
+            if (dy < 0 || dy >= dst.h) continue;
+            for (int sx = 0; sx < sw; ++sx) {
+                int dx = x + sx;
+                if (dx < 0 || dx >= dst.w) continue;
+                uint32_t s = src[static_cast<size_t>(sy) * pitch + sx];
+                uint32_t sa = s >> 24;
+                if (sa == 0) continue;
+                uint32_t& d = dst.argb[static_cast<size_t>(dy) * dst.w + dx];
+                uint32_t da = d >> 24;
+                if (sa == 255 || da == 0) {
+                    d = s;
+                    continue;
+                }
+                // out = s + d (1 - sa), in straight alpha
+                float a = sa / 255.0f, b = da / 255.0f * (1 - a), oa = a + b;
+                auto ch = [&](int shift) {
+                    float v = (((s >> shift) & 255) * a + ((d >> shift) & 255) * b) / oa;
+                    return static_cast<uint32_t>(std::lround(v)) << shift;
+                };
+                d = static_cast<uint32_t>(std::lround(oa * 255)) << 24 | ch(16) | ch(8) | ch(0);
+            }
+        }
+    }
+    static void Over(Pixels& dst, const Pixels& src, int x, int y) {
+        Over(dst, src.argb.data(), src.w, src.h, src.w, x, y);
+    }
+
+    // ---- layout ----
+    void UpdateLayout() {
+        int w = kDefaultWidth, h = kDefaultHeight;
+        if (!headless && sdl) SDL_GetRendererOutputSize(sdl, &w, &h);
+        if (w == drawW && h == drawH) return;
+        drawW = w;
+        drawH = h;
+        PixelRect a = LetterboxArea(w, h);
+        if (a.w != area.w || a.h != area.h) {
+            // Every picture and font was made for the old size.
+            DropTextures();
+            DropFonts();
+        }
+        area = a;
+        if (!budgetSet) {
+            // Eight screens of pictures: a level with its backdrop, the screens around it and
+            // what a transition shows. More only keeps one-off pictures (the steps of a
+            // popup's growth) that are never asked for again.
+            budget = std::max(kDefaultCacheBudget, static_cast<size_t>(area.w) * area.h * 4 * 8);
+            Trim();
+        }
+        ppu = static_cast<float>(area.h) / 10.0f;
+        ref = static_cast<float>(area.h) / kCanvasHeight;
+    }
+
+    void SetCamera(Engine& e) {
+        e.camera().pixelWidth = std::max(1, area.w);
+        e.camera().pixelHeight = std::max(1, area.h);
+    }
+
+    // The game area in window coordinates, which mouse and touch events use.
+    PixelRect AreaInWindow() const {
+        if (!window || drawW <= 0 || drawH <= 0) return area;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        double sx = static_cast<double>(ww) / drawW, sy = static_cast<double>(wh) / drawH;
+        return {static_cast<int>(std::lround(area.x * sx)), static_cast<int>(std::lround(area.y * sy)),
+                static_cast<int>(std::lround(area.w * sx)), static_cast<int>(std::lround(area.h * sy))};
+    }
+
+    SDL_FPoint ToPx(Vec2 w) const {
+        return {static_cast<float>(area.x) + static_cast<float>(area.w) * 0.5f + (w.x - cam.x) * ppu,
+                static_cast<float>(area.y) + static_cast<float>(area.h) * 0.5f - (w.y - cam.y) * ppu};
+    }
+
+    SDL_FRect RectPx(const Rect& r) const {
+        SDL_FPoint tl = ToPx({r.x, r.y + r.h});
+        return {tl.x, tl.y, r.w * ppu, r.h * ppu};
+    }
+
+    // ---- drawing ----
+    void SetClip(const SDL_Rect& r) { SDL_RenderSetClipRect(sdl, &r); }
+
+    // Whether a box, turned about its centre, can touch the game area.
+    bool OnScreen(const SDL_FRect& d) const {
+        float cx = d.x + d.w / 2, cy = d.y + d.h / 2, r = std::sqrt(d.w * d.w + d.h * d.h) / 2;
+        return cx + r >= area.x && cx - r <= area.x + area.w && cy + r >= area.y && cy - r <= area.y + area.h;
+    }
+
+    void Blit(const Tex& t, const SDL_FRect& dst, double angle, const SDL_FPoint* centre, int flip,
+              Color tint) {
+        if (!t.t || tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
+        SDL_SetTextureColorMod(t.t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(t.t, Byte(tint.a));
+        if (angle == 0) {
+            // Whole pixels: the software renderer cuts a fractional place down to a whole one
+            // while a GPU filters between texels, so only a copy that lands on the pixel grid
+            // looks the same in both (and sharp). A texture within a pixel of the place it
+            // fills is copied at its own size, centred where it was asked for.
+            SDL_Rect r;
+            if (std::fabs(dst.w - float(t.w)) < 1 && std::fabs(dst.h - float(t.h)) < 1) {
+                r = {static_cast<int>(std::floor(dst.x + (dst.w - float(t.w)) / 2 + 0.5f)),
+                     static_cast<int>(std::floor(dst.y + (dst.h - float(t.h)) / 2 + 0.5f)), t.w, t.h};
+            } else {
+                int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+                r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+                     static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+                if (r.w <= 0 || r.h <= 0) return;
+            }
+            if (flip == 0)
+                SDL_RenderCopy(sdl, t.t, nullptr, &r);
+            else
+                SDL_RenderCopyEx(sdl, t.t, nullptr, &r, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else {
+            SDL_RenderCopyExF(sdl, t.t, nullptr, &dst, angle, centre, static_cast<SDL_RendererFlip>(flip));
+        }
+        ++stats.drawn;
+    }
+
+    static int Flips(bool x, bool y) { return (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0); }
+
+    // Where a masked sprite's parent shows, axis-aligned, in drawable pixels.
+    bool MaskHole(Node* n, SDL_Rect& hole) const {
+        Node* p = n->parent();
+        if (!p) return false;
+        SDL_FRect r;
+        if (p->sprite) {
+            Vec3 s = p->lossyScale();
+            float w = std::fabs(p->sprite->size.x * s.x), h = std::fabs(p->sprite->size.y * s.y);
+            float a = p->rotation() * kDegToRad;
+            float bw = std::fabs(w * std::cos(a)) + std::fabs(h * std::sin(a));
+            float bh = std::fabs(w * std::sin(a)) + std::fabs(h * std::cos(a));
+            Vec3 c = p->position();
+            r = RectPx({c.x - bw / 2, c.y - bh / 2, bw, bh});
+        } else if (p->image) {
+            r = RectPx(p->WorldRect());
+        } else {
+            return false;
+        }
+        int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+        int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+        hole = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        return true;
+    }
+
+    // Whether a picture stands as it stood in the last engine frame (or was not drawn then):
+    // same angle, same size. Then a texture at its own size, turned if need be, is worth
+    // keeping; one that keeps turning or growing shares stepped textures instead. Counted in
+    // engine frames, not draws, so that a headless run that draws only its screenshots
+    // judges as a window that draws every frame does.
+    struct Turn {
+        double angle;
+        float w, h;
+        uint64_t seen;
+    };
+    std::unordered_map<const void*, Turn> turns;  // by view: a node's sprite and image apart
+    uint64_t frames = 0;                          // draws, for the sweep of old entries
+    uint64_t now = 0;                             // the engine frame being drawn
+
+    bool HoldsStill(const void* view, double angle, float w, float h) {
+        auto [it, fresh] = turns.try_emplace(view, Turn{angle, w, h, now});
+        const Turn& t = it->second;
+        bool holds =
+            fresh || t.seen + 1 < now ||
+            (std::fabs(t.angle - angle) < 0.05 && std::fabs(t.w - w) < 0.5f && std::fabs(t.h - h) < 0.5f);
+        it->second = {angle, w, h, now};
+        return holds;
+    }
+
+    void ForgetOldTurns() {
+        if (frames % 120 != 0) return;
+        for (auto it = turns.begin(); it != turns.end();)
+            it = it->second.seen + 1 < now ? turns.erase(it) : std::next(it);
+    }
+
+    void DrawSprite(Node* n) {
+        const SpriteView& s = *n->sprite;
+        if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
+        Vec3 ls = n->lossyScale();
+        float sx = s.size.x * ls.x, sy = s.size.y * ls.y;
+        float w = std::fabs(sx) * ppu, h = std::fabs(sy) * ppu;
+        if (w < 0.5f || h < 0.5f) return;
+        SDL_FPoint c = ToPx(n->position().xy());
+        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        if (!OnScreen(dst)) return;
+        double angle = -n->rotation();
+        int flip = Flips(s.flipX != (sx < 0), s.flipY != (sy < 0));
+
+        angle = std::fmod(angle, 360.0);
+        if (angle < 0) angle += 360;
+        if (angle < 0.01 || angle > 359.99) angle = 0;
+        auto texture = [&] {
+            bool still = HoldsStill(&s, angle, w, h);
+            if (angle == 0 || !still) return PictureTex(s.picture, w, h, still);
+            Tex t = TurnedTex(s.picture, w, h, angle, flip);
+            dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
+            angle = 0;
+            flip = 0;
+            return t;
+        };
+
+        if (s.mask == SpriteView::Mask::None) {
+            Tex t = texture();
+            Blit(t, dst, angle, nullptr, flip, s.color);
+            return;
+        }
+        SDL_Rect hole{};
+        bool has = MaskHole(n, hole);
+        if (s.mask == SpriteView::Mask::VisibleInside) {
+            if (!has) return;  // nothing to be seen through
+            SDL_Rect r = Intersect(hole, clip);
+            if (r.w <= 0 || r.h <= 0) return;
+            Tex t = texture();
+            SetClip(r);
+            Blit(t, dst, angle, nullptr, flip, s.color);
+            SetClip(clip);
+            return;
+        }
+        Tex t = texture();
+        if (!has || hole.w <= 0 || hole.h <= 0) {
+            Blit(t, dst, angle, nullptr, flip, s.color);
+            return;
+        }
+        // Everywhere but the hole: the bands above and below it, and beside it.
+        int hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
+        int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
+        SDL_Rect bands[4] = {
+            {clip.x, clip.y, clip.w, hole.y - clip.y},
+            {clip.x, hy1, clip.w, cy1 - hy1},
+            {clip.x, hole.y, hole.x - clip.x, hole.h},
+            {hx1, hole.y, cx1 - hx1, hole.h},
+        };
+        for (SDL_Rect b : bands) {
+            SDL_Rect r = Intersect(b, clip);
+            if (r.w <= 0 || r.h <= 0) continue;
+            SetClip(r);
+            Blit(t, dst, angle, nullptr, flip, s.color);
+        }
+        SetClip(clip);
+    }
+
+    void DrawImage(Node* n) {
+        const ImageView& im = *n->image;
+        if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
+        SDL_FRect dst = RectPx(n->WorldRect());
+        if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
+        Vec3 ls = n->lossyScale();
+        bool still = HoldsStill(&im, -n->rotation(), dst.w, dst.h);
+        Blit(PictureTex(im.picture, dst.w, dst.h, still), dst, -n->rotation(), nullptr,
+             Flips(ls.x < 0, ls.y < 0), im.color);
+    }
+
+    int FontPx(float refPx) const {
+        return std::clamp(static_cast<int>(std::lround(refPx * ref)), 1, kMaxFontPx);
+    }
+
+    void DrawText(Node* n) {
+        const TextView& tv = *n->text;
+        if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
+        int px = FontPx(tv.fontSize);
+        int wrap = tv.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(tv.wrapWidth * ref))) : 0;
+        int outline = tv.outlineWidth > 0 && tv.outlineColor.a > 0
+                          ? std::max(1, static_cast<int>(std::lround(tv.outlineWidth * ref)))
+                          : 0;
+        Vec3 ls = n->lossyScale();
+        float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+        if (sx <= 0 || sy <= 0) return;
+        Tex emoji;
+        Tex body = TextTex(tv.text, px, tv.bold, 0, wrap, tv.align, &emoji);
+        if (!body.t) return;
+        float tw = static_cast<float>(body.w) * sx, th = static_cast<float>(body.h) * sy;
+        SDL_FPoint c = ToPx(n->position().xy());
+        float left = c.x - tw / 2, top = c.y - th / 2;
+        if (n->ui) {
+            SDL_FRect r = RectPx(n->WorldRect());
+            top = r.y + (r.h - th) / 2;
+            if (tv.align == TextView::Align::Left)
+                left = r.x;
+            else if (tv.align == TextView::Align::Right)
+                left = r.x + r.w - tw;
+            else
+                left = r.x + (r.w - tw) / 2;
+        }
+        SDL_FRect dst{left, top, tw, th};
+        if (!OnScreen(dst)) return;
+        double angle = -n->rotation();
+        int flip = Flips(ls.x < 0, ls.y < 0);
+        float mx = left + tw / 2, my = top + th / 2;  // both layers share this middle
+        if (outline > 0) {
+            Tex o = TextTex(tv.text, px, tv.bold, outline, wrap, tv.align);
+            float ow = static_cast<float>(o.w) * sx, oh = static_cast<float>(o.h) * sy;
+            SDL_FRect od{mx - ow / 2, my - oh / 2, ow, oh};
+            SDL_FPoint oc{c.x - od.x, c.y - od.y};
+            Blit(o, od, angle, &oc, flip, tv.outlineColor);
+        }
+        SDL_FPoint bc{c.x - dst.x, c.y - dst.y};
+        Blit(body, dst, angle, &bc, flip, tv.color);
+        Blit(emoji, dst, angle, &bc, flip, {1, 1, 1, tv.color.a});  // emoji keep their colours
+    }
+
+    void DrawInputField(Node* n) {
+        const InputFieldView& f = *n->inputField;
+        SDL_FRect box = RectPx(n->WorldRect());
+        if (box.w < 1 || box.h < 1 || !OnScreen(box)) return;
+        static const Picture kBox = InputBoxPicture();
+        Blit(PictureTex(kBox, box.w, box.h, true), box, 0, nullptr, 0, Color::White());
+
+        SDL_Rect inner{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                       static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))};
+        SDL_Rect r = Intersect(inner, clip);
+        if (r.w <= 0 || r.h <= 0) return;
+        SetClip(r);
+        Vec3 ls = n->lossyScale();
+        float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+        bool empty = f.text.empty();
+        const std::string& shown = empty ? f.placeholder : f.text;
+        int px = FontPx(f.fontSize);
+        float pad = 24 * ref * sx;
+        float left = box.x + pad, textW = 0;
+        if (!shown.empty()) {
+            Tex emoji;
+            Tex t = TextTex(shown, px, false, 0, 0, TextView::Align::Left, &emoji);
+            if (t.t) {
+                float tw = static_cast<float>(t.w) * sx, th = static_cast<float>(t.h) * sy;
+                SDL_FRect dst{left, box.y + (box.h - th) / 2, tw, th};
+                Blit(t, dst, 0, nullptr, 0, empty ? kPlaceholderGrey : f.textColor);
+                Blit(emoji, dst, 0, nullptr, 0, Color::White());
+                if (!empty) textW = tw;
+            }
+        }
+        if (f.focused && engine && (engine->frame() / kCaretBlinkFrames) % 2 == 0) {
+            float ch = static_cast<float>(px) * 1.2f * sy, cw = std::max(2.0f, 4 * ref * sx);
+            Color c = f.textColor;
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_FRect caret{left + textW + 2, box.y + (box.h - ch) / 2, cw, ch};
+            SDL_RenderFillRectF(sdl, &caret);
+        }
+        SetClip(clip);
+    }
+
+    void DrawParticles(Node* n) {
+        const ParticleView& pv = *n->particles;
+        if (pv.particles.empty()) return;
+        static const Picture kDot = DefaultParticlePicture();
+        const Picture& pic = pv.picture.kind == Picture::Kind::None ? kDot : pv.picture;
+        for (const auto& p : pv.particles) {
+            float s = p.size * ppu;
+            if (s < 0.5f) continue;
+            float alpha = pv.fade && p.life > 0 ? std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) : 1.0f;
+            if (alpha <= 0.002f) continue;
+            SDL_FPoint c = ToPx(p.pos);
+            SDL_FRect dst{c.x - s / 2, c.y - s / 2, s, s};
+            if (!OnScreen(dst)) continue;
+            Blit(PictureTex(pic, s, s, false), dst, 0, nullptr, 0, {1, 1, 1, alpha});
+        }
+    }
+
+    void DrawNotice(Engine& e) {
+        Services& svc = e.services();
+        if (svc.noticeTime <= 0 || svc.notice().empty()) return;
+        float fade = std::clamp(svc.noticeTime / 0.25f, 0.0f, 1.0f);
+        Tex t =
+            TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center);
+        if (!t.t) return;
+        float pad = 28 * ref, bw = static_cast<float>(t.w) + 2 * pad, bh = static_cast<float>(t.h) + 2 * pad;
+        float cx = static_cast<float>(area.x) + static_cast<float>(area.w) / 2;
+        float cy = static_cast<float>(area.y) + static_cast<float>(area.h) * 0.86f;
+        static const Picture kBox = NoticeBoxPicture();
+        Tex box = PictureTex(kBox, bw, bh, true);
+        Blit(box, {cx - bw / 2, cy - bh / 2, bw, bh}, 0, nullptr, 0, {1, 1, 1, fade});
+        Tex emoji;
+        t = TextTex(svc.notice(), FontPx(40), false, 0, static_cast<int>(900 * ref), TextView::Align::Center,
+                    &emoji);
+        SDL_FRect dst{cx - static_cast<float>(t.w) / 2, cy - static_cast<float>(t.h) / 2, float(t.w),
+                      float(t.h)};
+        Blit(t, dst, 0, nullptr, 0, {1, 1, 1, fade});
+        Blit(emoji, dst, 0, nullptr, 0, {1, 1, 1, fade});
+    }
+
+    void DrawHelp() {
+        if (!help) return;
+        float margin = 40 * ref, pad = 36 * ref;
+        SDL_FRect panel{static_cast<float>(area.x) + margin, static_cast<float>(area.y) + margin * 3,
+                        static_cast<float>(area.w) - 2 * margin, static_cast<float>(area.h) - margin * 6};
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 200);
+        SDL_RenderFillRectF(sdl, &panel);
+        int wrap = std::max(1, static_cast<int>(panel.w - 2 * pad));
+        float y = panel.y + pad;
+        auto line = [&](const std::string& s, int px, bool bold) {
+            Tex t = TextTex(s, px, bold, 0, wrap, TextView::Align::Left);
+            if (!t.t) return;
+            Blit(t, {panel.x + pad, y, float(t.w), float(t.h)}, 0, nullptr, 0, Color::White());
+            y += static_cast<float>(t.h) + 14 * ref;
+        };
+        line("Desktop controls", FontPx(48), true);
+        y += 10 * ref;
+        for (const std::string& s : DesktopHelpLines()) line(s, FontPx(34), false);
+    }
+
+    void Render(Engine& e) {
+        engine = &e;
+        UpdateLayout();
+        SetCamera(e);
+        cam = e.camera().position;
+        stats.drawn = 0;
+        stats.rasterised = 0;
+        ++frames;
+        now = e.frame();
+        ForgetOldTurns();
+
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        clip = {area.x, area.y, area.w, area.h};
+        if (target) {
+            // SDL clears with streaming stores that skip the cache, which costs a fifth of a
+            // frame here; a plain fill leaves the target in cache for the pictures that follow.
+            SDL_RenderFlush(sdl);
+            Uint32 bg = SDL_MapRGBA(target->format, Byte(kBackground.r), Byte(kBackground.g),
+                                    Byte(kBackground.b), 255);
+            for (int y = 0; y < target->h; ++y)
+                std::fill_n(
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch),
+                    target->w, bg);
+            SetClip(clip);
+        } else if (area.x == 0 && area.y == 0 && area.w == drawW && area.h == drawH) {
+            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+            SDL_RenderClear(sdl);
+            SetClip(clip);
+        } else {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);  // the bars
+            SDL_RenderClear(sdl);
+            SetClip(clip);
+            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+            SDL_RenderFillRect(sdl, &clip);
+        }
+
+        for (const DrawEntry& d : DrawOrder(e)) {
+            Node* n = d.node;
+            if (n->image) DrawImage(n);
+            if (n->sprite) DrawSprite(n);
+            if (n->inputField) DrawInputField(n);
+            if (n->text) DrawText(n);
+            if (n->particles) DrawParticles(n);
+        }
+        DrawNotice(e);
+        DrawHelp();
+        SDL_RenderSetClipRect(sdl, nullptr);
+        stats.cachedTextures = static_cast<int>(lru.size());
+        engine = nullptr;
+    }
+
+    bool ReadBack(FrameImage& out) {
+        out.width = area.w;
+        out.height = area.h;
+        out.rgba.assign(static_cast<size_t>(area.w) * area.h * 4, 0);
+        SDL_Rect r{area.x, area.y, area.w, area.h};
+        if (SDL_RenderReadPixels(sdl, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), area.w * 4) != 0) {
+            Warn(std::string("render: cannot read the frame back: ") + SDL_GetError());
+            return false;
+        }
+        for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the frame is opaque
+        return true;
+    }
+
+    void Teardown() {
+        DropTextures();
+        DropFonts();
+        if (emojiFont) TTF_CloseFont(emojiFont);
+        emojiFont = nullptr;
+        emojiTried = false;
+        for (auto& [k, s] : glyphs) SDL_FreeSurface(s);
+        glyphs.clear();
+        for (auto& [k, s] : files) SDL_FreeSurface(s);
+        files.clear();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+        if (target) SDL_FreeSurface(target);
+        target = nullptr;
+        if (window) SDL_DestroyWindow(window);
+        window = nullptr;
+        if (ttfInit) TTF_Quit();
+        ttfInit = false;
+        if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInit = false;
+        up = false;
+        drawW = drawH = 0;
+        area = {};
+    }
+};
+
+Renderer::Renderer() : impl_(new Impl) {}
+Renderer::~Renderer() {
+    Shutdown();
+    delete impl_;
+}
+
+bool Renderer::Init(bool headless, int width, int height) {
+    Impl& m = *impl_;
+    Shutdown();
+    m.headless = headless;
+#ifdef __GLIBC__
+    // Pictures are rasterised through buffers of megabytes that live for one call. glibc
+    // raises its mmap threshold after the first such buffer is freed and from then on keeps
+    // them in the heap, where the freed space stays resident: a fixed threshold hands them
+    // back to the system (about 12 MB of peak in a play-through).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // One tap is one event: no mouse copies of touches, no touch copies of the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (TTF_Init() != 0) {
+        Warn(std::string("render: cannot start the font library: ") + TTF_GetError());
+        return false;
+    }
+    m.ttfInit = true;
+
+    if (headless) {
+        m.target =
+            SDL_CreateRGBSurfaceWithFormat(0, kDefaultWidth, kDefaultHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        m.sdl = m.target ? SDL_CreateSoftwareRenderer(m.target) : nullptr;
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Warn(std::string("render: cannot start the video: ") + SDL_GetError());
+            m.Teardown();
+            return false;
+        }
+        m.videoInit = true;
+        // SDL's own software renderer on the window's native framebuffer: it draws the very
+        // pixels a headless run draws, and on a desktop without a GPU (a virtual display, a
+        // build machine) it needs a quarter of the processor time of a software OpenGL and no
+        // GL driver in memory (about 100 MB). SDL_RENDER_DRIVER=opengl in the environment
+        // still picks a GPU renderer, for a window far larger than a phone's.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m.window =
+            SDL_CreateWindow("Aha", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width > 0 ? width : 540,
+                             height > 0 ? height : 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (m.window) {
+            m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!m.sdl) m.sdl = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!m.sdl) {
+        Warn(std::string("render: cannot make a renderer: ") + SDL_GetError());
+        m.Teardown();
+        return false;
+    }
+    m.up = true;
+    m.UpdateLayout();
+    return true;
+}
+
+void Renderer::Shutdown() {
+    impl_->Teardown();
+}
+int Renderer::width() const {
+    return impl_->up ? impl_->area.w : kDefaultWidth;
+}
+int Renderer::height() const {
+    return impl_->up ? impl_->area.h : kDefaultHeight;
+}
+PixelRect Renderer::gameArea() const {
+    return impl_->area;
+}
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+void Renderer::ShowHelp(bool on) {
+    impl_->help = on;
+}
+bool Renderer::helpShown() const {
+    return impl_->help;
+}
+
+void Renderer::SetCacheBudget(size_t bytes) {
+    impl_->budget = bytes;
+    impl_->budgetSet = true;
+    impl_->Trim();
+}
+
+void Renderer::Draw(Engine& engine) {
+    Impl& m = *impl_;
+    if (!m.up) return;
+    m.Render(engine);
+    if (m.headless)
+        SDL_RenderFlush(m.sdl);
+    else
+        SDL_RenderPresent(m.sdl);
+}
+
+bool Renderer::CaptureFrame(Engine& engine, FrameImage& out) {
+    Impl& m = *impl_;
+    if (!m.up) return false;
+    m.Render(engine);
+    // Read before presenting: after a present the back buffer's content is undefined.
+    bool ok = m.ReadBack(out);
+    if (!m.headless) SDL_RenderPresent(m.sdl);
+    return ok;
+}
+
+bool Renderer::SaveScreenshot(Engine& engine, const std::string& path) {
+    FrameImage img;
+    if (!CaptureFrame(engine, img)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.rgba.data(), img.width, img.height, 32,
+                                                        img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Warn("render: cannot write the screenshot " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Renderer::PumpEvents(Engine& engine) {
+    Impl& m = *impl_;
+    if (!m.up || m.headless) return true;
+    m.UpdateLayout();
+    m.SetCamera(engine);
+    bool open = true;
+    auto pause = [&](bool paused) {
+        if (paused == m.paused) return;
+        m.paused = paused;
+        engine.SetPaused(paused);
+    };
+    auto focus = [&](bool focused) {
+        if (focused == m.focused) return;
+        m.focused = focused;
+        engine.SetFocus(focused);
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                pause(false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        m.UpdateLayout();
+                        m.SetCamera(engine);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (ev.key.repeat) break;
+                // While a field is being typed into, H is a letter, not the help key.
+                if (ev.key.keysym.sym == SDLK_h && !engine.input().typing()) m.help = !m.help;
+                if (ev.key.keysym.sym == SDLK_F12) {
+                    std::string path = "shot-" + std::to_string(engine.frame()) + ".png";
+                    if (SaveScreenshot(engine, path))
+                        engine.log().Write(LogLevel::Info, "screenshot " + path);
+                }
+                break;
+            default:
+                break;
+        }
+        PixelRect a = m.AreaInWindow();
+        DesktopInput(engine, ev, a.x, a.y, a.w, a.h);
+    }
+    return open;
+}
+
+}  // namespace aha

@@ -1,0 +1,104 @@
+// The window and drawing. Headless, the frame is drawn by the software renderer into a
+// 540 x 960 surface, and only when asked (Draw, a screenshot): headless runs that never ask
+// pay nothing for it.
+//
+// The window uses SDL's software renderer (SDL_RENDER_DRIVER in the environment picks another),
+// so it shows the pixels a headless run draws.
+//
+// The frame: the game area is letterboxed to 9:16 inside the window, drawn at the window's
+// drawable size (sharp on high-density screens), and the camera's pixel size is set to it.
+// World and interface nodes share one mapping: the main camera, 10 world units tall; an
+// interface node's rectangle is Node::WorldRect() (192 reference pixels per world unit, the
+// 1080 x 1920 reference canvas being the whole game area).
+//
+// What is drawn, per node in draw order (draw_order.h: the sort order of the nearest
+// draw-order group on the node or an ancestor, then scene order, depth first; later on top):
+// its image, sprite, input field, text and particles, in that order.
+//   sprite  centred on the node, size x lossy scale, world rotation, tint, flips (a negative
+//           scale flips too). An emoji keeps its proportions inside that box.
+//   image   fills the node's rect, rotated with the node.
+//   text    DejaVu Sans (bold: DejaVu Sans Bold), size in reference pixels; aligned within
+//           the rect of an interface node, centred on any other node; scaled with the node.
+//   input   a white rounded box, the text or the placeholder in grey, a caret when focused.
+//   mask    a sprite with mask VisibleInside is drawn only inside the axis-aligned bounds of
+//           its parent's sprite (or the parent's rect when it has an image instead), and not
+//           at all when the parent has neither; VisibleOutside is drawn everywhere except
+//           there.
+// Then the phone-services notice as a toast near the bottom, and the help overlay (key H).
+//
+// Pictures are rasterised once per (picture, pixel size) into a texture cache. Sizes are
+// rounded up to the next 8 pixels so that a scaling tween reuses a few textures; the cache
+// is bounded and drops the least recently used first. Text is cached per string and size,
+// in white, and tinted when drawn, so colour tweens never rasterise.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/math.h"
+
+namespace aha {
+
+class Engine;
+class Input;
+
+struct RenderStats {
+    int drawn = 0;                        // pictures drawn in the last frame
+    int rasterised = 0;                   // cache misses in the last frame
+    long cacheHits = 0, cacheMisses = 0;  // since start
+    int cachedTextures = 0;               // in the cache now
+    size_t cacheBytes = 0;
+};
+
+// A place in pixels, origin top left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The largest 9:16 area centred in a w x h drawable.
+PixelRect LetterboxArea(int w, int h);
+
+// A read-back frame: the game area only, RGBA bytes, rows top to bottom.
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    Color At(int x, int y) const;  // 0..1 channels; clear outside the image
+};
+
+// A screenshot (any picture file SDL_image reads) back into a frame; false with why in
+// *error when it cannot be read.
+bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error = nullptr);
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    // headless: no window, a software surface of width x height.
+    bool Init(bool headless, int width = 540, int height = 960);
+    void Shutdown();
+    int width() const;  // viewport, pixels
+    int height() const;
+    void Draw(Engine& engine);  // draws the current frame (window: presents it)
+    bool SaveScreenshot(Engine& engine, const std::string& path);  // draws and writes a PNG
+    // Window events into the input state and the engine (quit, focus, pause). Returns false
+    // when the window was closed.
+    bool PumpEvents(Engine& engine);
+    const RenderStats& stats() const;
+    void ShowHelp(bool on);
+    bool helpShown() const;
+    // Draws the frame a player would see and reads the game area back.
+    bool CaptureFrame(Engine& engine, FrameImage& out);
+    PixelRect gameArea() const;  // in the drawable, pixels
+    // The texture cache's size limit; lowering it drops textures at once. Unset, it is eight
+    // screens of the game area's pixels, kDefaultCacheBudget at least.
+    void SetCacheBudget(size_t bytes);
+    static constexpr size_t kDefaultCacheBudget = 16u << 20;
+    struct Impl;
+
+  private:
+    Impl* impl_;
+};
+
+}  // namespace aha

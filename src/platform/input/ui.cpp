@@ -1,0 +1,107 @@
+// Interface dispatch: which element a press lands on, pointer-down / pointer-up bindings,
+// button clicks and input-field focus. The rules are written down in input.h.
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/scene/draw_order.h"
+
+namespace aha {
+namespace {
+
+bool Pickable(const Node* n) {
+    return n->ui && (n->button || n->pointerEvents || n->inputField || (n->image && n->image->raycastTarget));
+}
+
+// Nearest node from n towards the root that carries the view.
+template <class F>
+Node* Up(Node* n, F has) {
+    for (; n; n = n->parent())
+        if (has(n)) return n;
+    return nullptr;
+}
+Node* ButtonOf(Node* n) {
+    return Up(n, [](Node* x) { return x->button != nullptr; });
+}
+Node* PointerOf(Node* n) {
+    return Up(n, [](Node* x) { return x->pointerEvents != nullptr; });
+}
+Node* FieldOf(Node* n) {
+    return Up(n, [](Node* x) { return x->inputField != nullptr; });
+}
+
+// The node that takes a press at world point p: the topmost interface element, else the
+// topmost collider that has something to tell.
+Node* PickAt(Engine& e, Vec2 p) {
+    auto order = DrawOrder(e);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Node* n = it->node;
+        if (Pickable(n) && n->WorldRect().Contains(p)) return n;
+    }
+    for (auto& hit : e.physics().RaycastAll(p, {0, 0}, 0)) {
+        Node* n = hit.node.get();
+        if (n && (ButtonOf(n) || PointerOf(n))) return n;
+    }
+    return nullptr;
+}
+
+bool Usable(Node* n) {
+    return n && !n->destroyed() && n->activeInHierarchy();
+}
+
+bool HasWindow(Engine& e) {
+    return !e.options().headless && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+}  // namespace
+
+void UiDispatch::EndEdit(Input& in, bool runBindings) {
+    Node* n = in.focused_.get();
+    in.focused_ = nullptr;
+    if (!n || !n->inputField || !n->inputField->focused) return;
+    n->inputField->focused = false;
+    if (Engine::HasCurrent() && HasWindow(Engine::Get())) SDL_StopTextInput();
+    if (runBindings) Invoke(n->inputField->onEndEdit);
+}
+
+void UiDispatch::Run(Input& in) {
+    if (!Engine::HasCurrent()) return;
+    Engine& e = Engine::Get();
+
+    // A field that went away or was switched off loses its focus without an answer.
+    if (Node* f = in.focused_.get(); !Usable(f) || !f->inputField || !f->inputField->focused)
+        EndEdit(in, false);
+
+    Vec2 world = e.camera().ScreenToWorldPoint({in.pointer_.x, in.pointer_.y, 0}).xy();
+    if (in.pointerDown_) {
+        Node* taken = PickAt(e, world);
+        Node* button = taken ? ButtonOf(taken) : nullptr;
+        Node* pointer = taken ? PointerOf(taken) : nullptr;
+        Node* field = taken ? FieldOf(taken) : nullptr;
+        in.press_ = {Ref<Node>(taken), Ref<Node>(button), Ref<Node>(pointer), taken != nullptr};
+        in.SetSelected(button ? button : field ? field : pointer ? pointer : taken);
+        if (in.focused_.get() && in.focused_.get() != field) EndEdit(in, true);
+        if (field && !field->inputField->focused) {
+            field->inputField->focused = true;
+            in.focused_ = field;
+            if (HasWindow(e)) SDL_StartTextInput();
+        }
+        if (pointer && Usable(pointer)) Invoke(pointer->pointerEvents->onDown);
+    }
+    if (in.pointerUp_ && in.press_.active) {
+        Input::Press press = in.press_;
+        in.press_ = {};
+        bool canceled = in.touchCount() > 0 && in.GetTouch(0).fingerId == 0 &&
+                        in.GetTouch(0).phase == TouchPhase::Canceled;
+        if (Node* p = press.pointer.get(); Usable(p) && p->pointerEvents) Invoke(p->pointerEvents->onUp);
+        Node* b = press.button.get();
+        if (!canceled && Usable(b) && b->button && b->button->interactable) {
+            Node* now = PickAt(e, world);
+            if (now && ButtonOf(now) == b) Invoke(b->button->onClick);
+        }
+    }
+
+    Gestures(in);
+}
+
+}  // namespace aha

@@ -1,0 +1,113 @@
+#include "platform/registry/classdb.h"
+
+namespace aha {
+
+const char* FieldTypeName(FieldType t) {
+    switch (t) {
+        case FieldType::Bool:
+            return "bool";
+        case FieldType::Int:
+            return "int";
+        case FieldType::Float:
+            return "float";
+        case FieldType::Text:
+            return "text";
+        case FieldType::Node:
+            return "node";
+        case FieldType::Controller:
+            return "controller";
+        case FieldType::Template:
+            return "template";
+        case FieldType::Picture:
+            return "picture";
+        case FieldType::Clip:
+            return "clip";
+        case FieldType::Asset:
+            return "asset";
+        case FieldType::Record:
+            return "record";
+        case FieldType::List:
+            return "list";
+    }
+    return "?";
+}
+
+namespace {
+auto& Registry() {
+    static std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes;
+    return classes;
+}
+}  // namespace
+
+const ClassInfo* ClassDB::Find(std::string_view name) {
+    auto& r = Registry();
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : it->second.get();
+}
+
+const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& ClassDB::All() {
+    return Registry();
+}
+
+ClassInfo& ClassDB::Add(const std::string& name) {
+    auto& r = Registry();
+    auto& slot = r[name];
+    if (!slot) {
+        slot = std::make_unique<ClassInfo>();
+        slot->name = name;
+    }
+    return *slot;
+}
+
+const FieldDecl* ClassInfo::FindField(std::string_view n) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (auto& f : c->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpDecl* ClassInfo::FindOp(std::string_view n) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        for (auto& o : c->ops)
+            if (o.name == n) return &o;
+    return nullptr;
+}
+
+bool ClassInfo::IsA(const ClassInfo* other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        if (c == other) return true;
+    return false;
+}
+
+void ClassInfo::ForEachField(const std::function<void(const FieldDecl&)>& f) const {
+    if (base) base->ForEachField(f);
+    for (auto& d : fields) f(d);
+}
+
+Node* Resolver::NodeAt(const Value& v) const {
+    if (v.external) return v.external.get();
+    if (!nodes || v.node < 0 || v.node >= static_cast<int>(nodes->size())) return nullptr;
+    return (*nodes)[v.node];
+}
+
+Value CaptureNode(const Node* n, const Capturer& c) {
+    Value v{FieldType::Node};
+    if (!n) return v;
+    int idx = c.indexOf ? c.indexOf(n) : -1;
+    if (idx >= 0)
+        v.node = idx;
+    else
+        v.external = n;
+    return v;
+}
+
+void Invoke(const Bindings& bindings) {
+    // Copy first: an operation may change the list it was called from.
+    Bindings copy = bindings;
+    for (auto& b : copy) {
+        Controller* c = b.target.get();
+        if (c && b.op) b.op->call(c, b.arg);
+    }
+}
+
+}  // namespace aha

@@ -1,0 +1,33 @@
+#include "platform/scene/draw_order.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace aha {
+
+std::vector<DrawEntry> DrawOrder(Engine& engine) {
+    std::vector<DrawEntry> out;
+    int index = 0;
+    struct Item {
+        Node* n;
+        int order;
+    };
+    std::vector<Item> stack;
+    for (auto it = engine.roots().rbegin(); it != engine.roots().rend(); ++it) stack.push_back({*it, 0});
+    while (!stack.empty()) {
+        Item item = stack.back();
+        stack.pop_back();
+        Node* n = item.n;
+        if (!n->activeSelf() || n->destroyed()) continue;
+        int order = n->sortGroup ? n->sortGroup->order : item.order;
+        out.push_back({n, order, index++});
+        auto& ch = n->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back({*it, order});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const DrawEntry& a, const DrawEntry& b) { return a.sortOrder < b.sortOrder; });
+    return out;
+}
+
+}  // namespace aha
