@@ -15,6 +15,8 @@
 #include "core/win.h"
 #include "levels/drag_drop.h"
 #include "levels/level_10.h"
+#include "levels/level_12.h"
+#include "levels/level_15.h"
 #include "levels/level_5.h"
 #include "levels/level_6.h"
 #include "levels/level_7.h"
@@ -98,6 +100,8 @@ void RegisterGameTypes() {
     RegisterController<LevelHold_Lv9, LevelDragDrop>("LevelHold_Lv9");
     RegisterController<Level_10_DragDrop, LevelDragDrop>("Level_10_DragDrop");
     RegisterController<Level_10_Shake>("Level_10_Shake");
+    RegisterController<Level_12_Shake>("Level_12_Shake");
+    RegisterController<Level_15_TapOnly>("Level_15_TapOnly");
 }
 
 void ResetGameStatics() {

@@ -23,7 +23,7 @@ TEXTS = {
     9: ("Don't let the balloon fly away!", "Hold your finger on the balloon for two seconds.", "Got it!", True),
     10: ("Get the gem out of the cave!", "Shake your phone to knock the rocks down, then touch the gem.", "Shiny!", True),
     11: ("Make a fire to keep warm.", "Straw on the fire place, the stick on its spot, then rub the stick fast.", "Toasty!", True),
-    12: ("Open the soda!", "Shake your phone, then shake it again.", "Pop!", True),
+    12: ("Open the soda!", "No opener needed: shake your phone hard, as you would shake the bottle.", "Pop!", True),
     13: ("What is the girl thinking of? Fill her thought box.", "Drag exactly the three right words into the box.", "Mind reader!", True),
     14: ("Help the chicken escape!", "Slide the walls to open every way out; walk through the last one.", "Free at last!", True),
     15: ("Find the two ladybugs.", "One hides under the leaf, the other on the sun.", "Sharp eyes!", True),
