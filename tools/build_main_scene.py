@@ -128,7 +128,7 @@ def level_grid():
     for i in range(40):
         n = i + 1
         col, row = i % 5, i // 5
-        x, y = -400 + col * 200, 540 - row * 178
+        x, y = -400 + col * 200, 540 - row * 170
         b = ui("LevelBtn_%d" % n, x, y, 160, 140,
                image={"shape": shape(fill=ORANGE, outline=ORANGE_DARK, width=6, corner=0.25)},
                button={}, controllers=[ctl("LevelBtn")])

@@ -51,7 +51,7 @@ def splash():
                           bold=False),
                     loading_bar(),
                     label("Loading", "Loading…", 0, -580, 600, 80, size=44, color=INK),
-                    label("Studio", "Look twice. Tap once.", 0, -860, 1000, 70, size=36,
+                    label("Studio", "Look twice. Tap once.", 0, -740, 1000, 70, size=36,
                           color="#4a6072", bold=False))
 
 

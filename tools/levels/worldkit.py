@@ -5,6 +5,7 @@ player must touch stays above the advert banner (BANNER_TOP).
     python3 tools/levels/level_N.py   (then python3 tools/build_level_data.py)
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -14,9 +15,21 @@ import scenekit  # noqa: E402
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "levels")
 W, H = 5.625, 10.0
 PX = 192.0  # canvas pixels per world unit
-# The banner strip is 150 of the canvas's 1920 px; it takes taps, so nothing the player must
-# touch may reach below its top edge.
-BANNER_TOP = -H / 2 + 150 / PX
+
+
+def _banner_height_px():
+    """The advert banner's height in canvas pixels, from its one definition in the platform."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "platform", "base",
+                          "math.h")
+    with open(header, encoding="utf-8") as f:
+        found = re.search(r"kAdBannerHeightPx\s*=\s*([0-9.]+)f?;", f.read())
+    if not found:
+        raise SystemExit("%s: no kAdBannerHeightPx, the advert banner's height" % os.path.relpath(header))
+    return float(found.group(1))
+
+
+# The banner strip takes taps, so nothing the player must touch may reach below its top edge.
+BANNER_TOP = -H / 2 + _banner_height_px() / PX
 
 
 def obj(name, x=0.0, y=0.0, glyph=None, size=1.0, pic=None, sort=None, active=True, rot=0, scale=None, color=None,

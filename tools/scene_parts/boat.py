@@ -125,10 +125,10 @@ def build():
                        emoji("Wood", "🪵", -120, 0, 120),
                        label("Count", "0", 20, 0, 140, 130, size=100, color=ORANGE, outline=WHITE),
                        label("OfFive", "/ 5", 130, -8, 130, 100, size=60, color=INK))
-    card = children(panel("Card", 0, 0, 1000, 1660),
-                    button("BackBtn", -410, 740, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
+    card = children(panel("Card", 0, 30, 1000, 1600),
+                    button("BackBtn", -410, 715, 130, 120, icon="⬅️", fill=GREEN, edge=GREEN_DARK,
                            on=[bind("HomeScr", "FixShipToHOme")]),
-                    label("Title", "My boat", 40, 740, 600, 120, size=80, color=ORANGE, outline=WHITE),
+                    label("Title", "My boat", 40, 715, 600, 120, size=80, color=ORANGE, outline=WHITE),
                     sea(),
                     counter,
                     label("Caption", "Every new level you solve gives a piece of wood. Five pieces build the "

@@ -52,7 +52,7 @@ def build():
                               DailyBonus=["DailyScr/Card/Day%d" % d for d in range(1, 8)],
                               bongDen="templates/bulb.json", bongDenPos="IdeaPanel/Card/Count",
                               doneMarks=["DailyScr/Card/Done%d" % d for d in range(1, 8)])]
-    card = children(panel("Card", 0, -230, 960, 1280),
+    card = children(panel("Card", 0, -170, 960, 1240),
                     emoji("Icon", "🎁", 0, 520, 150),
                     label("Title", "Daily bonus", 0, 390, 800, 110, size=80, color=ORANGE, outline=WHITE),
                     *[cell(d + 1, REWARDS[d], *SPOTS[d]) for d in range(7)],

@@ -45,6 +45,10 @@ struct Rect {
 inline constexpr float kPixelsPerUnit = 192.0f;  // interface canvas pixels per world unit
 inline constexpr float kCanvasWidth = 1080.0f;   // reference canvas, portrait
 inline constexpr float kCanvasHeight = 1920.0f;
+// The advert banner's strip along the bottom edge of the canvas. The advert layer draws it this
+// tall, the content check keeps screens clear of it, and tools/levels/worldkit.py reads the
+// number from this line for the level pictures.
+inline constexpr float kAdBannerHeightPx = 150.0f;
 
 inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;

@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "platform/base/log.h"
+#include "platform/content/banner_check.h"
 
 namespace aha {
 
@@ -1654,6 +1655,16 @@ std::shared_ptr<const Proto> Content::ParseProto(const std::string& file, const 
     return proto;
 }
 
+namespace {
+
+void CheckScreens(const std::string& rel, const fs::path& full, std::vector<ContentError>& errors) {
+    auto text = ReadText(full);
+    Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+    for (auto& e : CheckUnderBanner(rel, doc)) errors.push_back(std::move(e));
+}
+
+}  // namespace
+
 std::vector<ContentError> Content::CheckAll() {
     // A checker of its own: the game's caches (and the assets its controllers point at) stay
     // as they are, and every file is read afresh.
@@ -1680,6 +1691,7 @@ std::vector<ContentError> Content::CheckAll() {
         std::string top = rel.substr(0, rel.find('/'));
         if (top == "scenes" || top == "levels" || top == "templates") {
             checker.LoadProto(rel);
+            if (top == "scenes") CheckScreens(rel, fs::path(dir_) / rel, checker.errors_);
         } else if (top == "data") {
             checker.GetAsset(rel);
         } else if (top == "anims") {

@@ -500,7 +500,7 @@ struct AdsSdk::Impl {
         overlay = ctl;
 
         // The banner: a strip along the bottom edge.
-        const float bannerH = 150;
+        const float bannerH = kAdBannerHeightPx;
         Node* b = Box(e, "AdvertBanner", r, {0, -(screenPx.y - bannerH) / 2}, {screenPx.x, bannerH});
         Paint(b, Shape::Kind::Rect, Color{0.93f, 0.93f, 0.95f, 1});
         b->sprite->picture.shape.outline = Color{0.6f, 0.6f, 0.65f, 1};
