@@ -1,6 +1,7 @@
 #include "core/game_manager.h"
 
 #include "core/constants.h"
+#include "core/level.h"
 #include "platform/engine.h"
 
 namespace aha {
@@ -12,6 +13,7 @@ bool GameManager::isPopupOpen = false;
 int GameManager::currentLevel = 0;
 int GameManager::seconsPlaying = 0;
 Ref<Node> GameManager::WinScrSta;
+Ref<Node> GameManager::wonLevel;
 
 void GameManager::Describe(ClassBuilder<GameManager>& b) {
     b.field("tapEff", &GameManager::tapEff)
@@ -25,12 +27,25 @@ void GameManager::ResetStatics() {
     isWin = isIdeaRemove = isPopupOpen = false;
     currentLevel = seconsPlaying = 0;
     WinScrSta = nullptr;
+    wonLevel = nullptr;
 }
 
 void GameManager::Win() {
+    // The guard is the level instance, not isWin: several levels set isWin (or play the win
+    // effect) before their own delayed report and must still win, while a second report from
+    // the same instance must not open the win screen again over the next level.
+    Ref<Node> level(WinScrSta ? LiveLevel(WinScrSta.get()) : nullptr);
+    if (!level) {
+        LogWarning("Win() with no level being played: ignored");
+        return;
+    }
+    if (wonLevel == level) return;
+    wonLevel = level;
     isIdeaRemove = false;
-    // No guard on purpose: every report schedules its own opening of the win screen.
-    tween::DelayedCall(2.0f, [] { WinScrON(); });
+    // The opening belongs to the level it was made for: left or removed before then, no win.
+    tween::DelayedCall(2.0f, [level] {
+        if (IsLive(level)) WinScrON();
+    });
 }
 
 void GameManager::WinScrON() {

@@ -27,6 +27,8 @@ class GameManager : public Controller {
     static int currentLevel;
     static int seconsPlaying;
     static Ref<Node> WinScrSta;
+    // The level instance whose Win() has been taken: a second report from it does nothing.
+    static Ref<Node> wonLevel;
 
     static void Win();
     static void WinScrON();

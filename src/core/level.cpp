@@ -34,14 +34,45 @@ Task Level::PlayTimer() {
 }
 
 void Level::RemoveMe() {
+    left_ = true;
     Engine::Get().Destroy(node());
+}
+
+namespace {
+bool IsLevelChild(const Node* child) {
+    return child->name.find("Level") != std::string::npos && !child->destroyed();
+}
+}  // namespace
+
+bool IsLive(const Ref<Node>& levelInstance) {
+    Node* n = levelInstance.get();
+    if (!n || n->destroyed()) return false;
+    auto* lv = n->Get<Level>();
+    return !lv || !lv->left();
+}
+
+Node* LiveLevel(Node* anyNodeOfScene) {
+    auto* root = RootGameobject::Of(anyNodeOfScene);
+    Node* container = root ? root->level.get() : nullptr;
+    if (!container) return nullptr;
+    Node* live = nullptr;
+    for (Node* child : container->children())
+        if (IsLevelChild(child) && IsLive(Ref<Node>(child))) live = child;
+    return live;
+}
+
+void LeaveLevels(Node* container) {
+    if (!container) return;
+    for (Node* child : container->children())
+        if (IsLevelChild(child))
+            if (auto* lv = child->Get<Level>()) lv->Leave();
 }
 
 int RemoveLevels(Node* container, int none) {
     int last = none;
     if (!container) return last;
     for (Node* child : container->children()) {
-        if (child->name.find("Level") == std::string::npos || child->destroyed()) continue;
+        if (!IsLevelChild(child)) continue;
         if (auto* lv = child->Get<Level>()) lv->RemoveMe();
         last = DigitsOf(child->name);
     }

@@ -19,14 +19,27 @@ class Level : public Controller {
     void Start() override;
     void OnEnable() override;
     void RemoveMe();
+    // The player is leaving this level (to the grid, home, a restart): from now on it counts as
+    // gone for every delayed win or restart made for it, even while its slide-out still shows it.
+    void Leave() { left_ = true; }
+    bool left() const { return left_; }
 
   private:
     Task PlayTimer();
+    bool left_ = false;
 };
+
+// The level instance being played under the container of the scene anyNodeOfScene belongs to:
+// the last child named "Level..." that is neither going nor left. Null when there is none.
+Node* LiveLevel(Node* anyNodeOfScene);
+// The level instance is still there and has not been left.
+bool IsLive(const Ref<Node>& levelInstance);
 
 // Removes every level under the container (each child whose name contains "Level" and that is
 // not already going); returns the number of the last one removed, or `none` when there was none.
 int RemoveLevels(Node* container, int none);
+// Marks every level under the container as left, without removing it yet.
+void LeaveLevels(Node* container);
 
 // Instantiates level n into the level container of the scene that root belongs to, at
 // anchored position (500, 0). Null (with a log line) when the level has no template.

@@ -149,6 +149,9 @@ void Pause::Level() {
     node()->SetActive(false);
     GameManager::GamePhase = "Menu_Phase";
     if (root) root->RefreshSettingBar();
+    // Left at once, removed after the slide has begun: a delayed win or restart made for it
+    // must not act in between.
+    if (root) LeaveLevels(root->level.get());
     Ref<Pause> self(this);
     tween::DelayedCall(0.2f, [self] {
         if (self) self->DestroyLevel();
@@ -176,6 +179,7 @@ void Pause::Restart() {
 }
 
 void Pause::Home() {
+    if (auto* root = RootGameobject::Of(node())) LeaveLevels(root->level.get());
     Engine::Get().LoadScene("PlayOk");
 }
 

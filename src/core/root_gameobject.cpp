@@ -3,6 +3,7 @@
 #include "core/audio_manager.h"
 #include "core/data.h"
 #include "core/game_manager.h"
+#include "core/level.h"
 #include "core/pause.h"
 #include "core/setting_bar.h"
 #include "platform/engine.h"
@@ -117,12 +118,17 @@ void RootGameobject::ResetO() {
 }
 
 void RootGameobject::RestartWhenLose() {
+    // Both steps belong to the lost level: once it is left, replaced or skipped they do
+    // nothing, so a late restart never puts a level back under the grid, a second one into the
+    // container or a fresh copy under the win screen.
     Ref<RootGameobject> self(this);
-    tween::DelayedCall(2.0f, [self] {
-        if (self && self->transScr) self->transScr->node()->SetActive(true);
+    Ref<Node> lost(LiveLevel(node()));
+    auto stillLost = [lost] { return IsLive(lost) && !(GameManager::wonLevel == lost); };
+    tween::DelayedCall(2.0f, [self, stillLost] {
+        if (self && self->transScr && stillLost()) self->transScr->node()->SetActive(true);
     });
-    tween::DelayedCall(3.0f, [self] {
-        if (self && self->pause) self->pause->Restart();
+    tween::DelayedCall(3.0f, [self, stillLost] {
+        if (self && self->pause && stillLost()) self->pause->Restart();
     });
 }
 

@@ -135,7 +135,7 @@ TEST_F(GameFlow, SecondMusicIsLeftAloneOnlyByLevelOne) {
     EXPECT_FALSE(music2->activeSelf());
 }
 
-TEST_F(GameFlow, WinEffectsLatchAndTheWinScreenOpensTwoSecondsAfterEachReport) {
+TEST_F(GameFlow, WinEffectsLatchAndTheWinScreenOpensTwoSecondsAfterTheReport) {
     BootWith({1});
     StartLevel(1);
     Puzzle()->Solve();
@@ -143,7 +143,7 @@ TEST_F(GameFlow, WinEffectsLatchAndTheWinScreenOpensTwoSecondsAfterEachReport) {
     EXPECT_EQ(LastSound(), "right");
     EXPECT_TRUE(IsActive("WinEff"));
     size_t sounds = Sounds().size();
-    Puzzle()->Solve();  // a second report: no sound, no burst, but one more opening
+    Puzzle()->Solve();  // a second report: no sound, no burst, no second opening
     Puzzle()->Wrong();  // after the win: nothing, no vibration
     EXPECT_EQ(Sounds().size(), sounds);
     EXPECT_EQ(Vibrations(), 0);
@@ -153,6 +153,65 @@ TEST_F(GameFlow, WinEffectsLatchAndTheWinScreenOpensTwoSecondsAfterEachReport) {
     EXPECT_TRUE(IsActive("WinScr"));
     EXPECT_EQ(Count("firework"), 1);
     EXPECT_EQ(TextOf("WinScr/Card/WinWord"), DataGane::_dataStringSta->Entities[0].win);
+}
+
+TEST_F(GameFlow, OnlyTheFirstWinReportOfALevelInstanceCounts) {
+    BootWith({1, 2, 3}, "pref level 3");
+    StartLevel(1);
+    Puzzle()->Solve();
+    Seconds(1.0f);
+    GameManager::Win();  // a straggler from the same level, after the first report
+    Seconds(1.1f);
+    ASSERT_TRUE(IsActive("WinScr"));
+    Tap("bound:NextLevelBtn");
+    Seconds(2.0f);
+    // The straggler neither reopens the win screen over level 2 nor finishes it unplayed.
+    Play("expect level 2\nexpect inactive WinScr\nexpect state currentLevel 2");
+    // A level that raises the win flag itself before its own report still wins.
+    GameManager::isWin = true;
+    GameManager::Win();
+    Seconds(2.1f);
+    Play("expect active WinScr");
+}
+
+TEST_F(GameFlow, DelayedWinsAndRestartsBelongToTheLevelTheyWereMadeFor) {
+    enum class Made { Win, Lose };
+    struct Case {
+        const char* name;
+        Made made;
+        const char* leave;
+        bool winScreen;
+        int levelsAfterStartingAgain;  // -1: no new start
+    };
+    for (Case c :
+         {Case{"lost, left to the grid", Made::Lose, "tap bound:Pause\nwait 0.5\ntap bound:Level", false, 1},
+          Case{"won, left to the grid", Made::Win, "tap bound:Pause\nwait 0.5\ntap bound:Level", false, 1},
+          Case{"won, left home", Made::Win, "tap bound:Pause\nwait 0.5\ntap bound:Home", false, -1},
+          Case{"lost, then skipped", Made::Lose, "tap bound:OpenSkipScr\nwait 0.5\ntap bound:Skip", true,
+               -1}}) {
+        SCOPED_TRACE(c.name);
+        BootWith({1});
+        StartLevel(1);
+        Ref<Node> played(Container()->child(0));
+        if (c.made == Made::Win)
+            GameManager::Win();  // a level's own report, made before it raises the win flag
+        else
+            Puzzle()->Lose();
+        Play(c.leave);
+        Seconds(1.6f);  // past the 2 s of the mask
+        EXPECT_FALSE(IsActive("TransMask"));
+        Seconds(1.5f);  // past the 3 s of the restart
+        EXPECT_EQ(IsActive("WinScr"), c.winScreen);
+        if (c.winScreen) {
+            EXPECT_TRUE(played) << "the skipped level was replaced under the win screen";
+            continue;
+        }
+        EXPECT_EQ(LevelsUnderContainer(), 0);
+        if (c.levelsAfterStartingAgain < 0) continue;
+        StartLevel(1);
+        Seconds(0.5f);
+        EXPECT_EQ(LevelsUnderContainer(), c.levelsAfterStartingAgain);
+    }
 }
 
 TEST_F(GameFlow, WrongEffectVibratesOnlyWhenAllowed) {

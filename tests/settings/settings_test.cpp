@@ -7,6 +7,7 @@
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/root_gameobject.h"
+#include "core/storage.h"
 #include "core/win.h"
 #include "settings/rate_popup.h"
 #include "settings/setting.h"
@@ -207,6 +208,7 @@ class WinOffersThePrompt : public RatePrompt {
     }
     // Wins the level in play and reports whether the prompt opened over the win screen.
     bool WinShowsPrompt() {
+        Storage::SetWood(0);  // no boat between the levels: the next one starts at once
         FindController<RootGameobject>()->PlayWinEff(nullptr);
         GameManager::Win();
         Seconds(2.1f);
