@@ -7,15 +7,29 @@
 
 namespace aha {
 
+DragRules DefaultDragRules(DragInput input) {
+    DragRules r;
+    r.input = input;
+    if (input == DragInput::Pointer) {
+        r.stopsOnWinFlag = false;
+        r.stopsWhenCantDragDrop = false;
+        r.raiseHeld = false;
+    }
+    return r;
+}
+
 void LevelDragDrop::Describe(ClassBuilder<LevelDragDrop>& b) {
-    b.field("isReturnable", &LevelDragDrop::isReturnable).field("isDragToWin", &LevelDragDrop::isDragToWin);
-    b.field("canDragDrop", &LevelDragDrop::canDragDrop);
-    b.field("wrongEff", &LevelDragDrop::wrongEff).field("winEff", &LevelDragDrop::winEff);
-    b.field("winDisplay", &LevelDragDrop::winDisplay).field("winUndisplay", &LevelDragDrop::winUndisplay);
-    b.field("trigger1", &LevelDragDrop::trigger1).field("level", &LevelDragDrop::level);
-    b.op("TriggerEventOnDrop", &LevelDragDrop::TriggerEventOnDrop).op("WrongEff", &LevelDragDrop::WrongEff);
-    b.op("WinEff", &LevelDragDrop::WinEff).op("WinDisplay", &LevelDragDrop::WinDisplay);
-    b.op("TouchBtn", &LevelDragDrop::TouchBtn);
+    using C = LevelDragDrop;
+    b.field("isReturnable", &C::isReturnable).field("isDragToWin", &C::isDragToWin);
+    b.field("canDragDrop", &C::canDragDrop);
+    b.field("wrongEff", &C::wrongEff).field("winEff", &C::winEff);
+    b.field("winDisplay", &C::winDisplay).field("winUndisplay", &C::winUndisplay);
+    b.field("trigger1", &C::trigger1);
+    b.field("freezeWhilePopupOpen", &C::rules, &DragRules::freezeWhilePopupOpen);
+    b.field("dropTriggers", &C::rules, &DragRules::dropTriggers);
+    b.op("TriggerEventOnDrop", &C::TriggerEventOnDrop).op("WrongEff", &C::WrongEff);
+    b.op("WinEff", &C::WinEff).op("WinDisplay", &C::WinDisplay);
+    b.op("TouchBtn", &C::TouchBtn);
 }
 
 // ---- helpers ------------------------------------------------------------------------------
@@ -24,30 +38,9 @@ RootGameobject* LevelDragDrop::Root() const {
     return RootGameobject::Of(node());
 }
 
-Vec3 LevelDragDrop::WorldPoint(Vec2 screen) {
-    return Engine::Get().camera().ScreenToWorldPoint({screen.x, screen.y, 0});
-}
-
-// The forward axis of a level node is the z axis; taken in x and y it is zero, which makes
-// every query of the family a point query.
-RayHit LevelDragDrop::QueryFirst(Vec2 p, float maxDistance) const {
-    return Engine::Get().physics().Raycast(p, {0, 0}, maxDistance);
-}
-
-std::vector<RayHit> LevelDragDrop::QueryAll(Vec2 p, float maxDistance) const {
-    return Engine::Get().physics().RaycastAll(p, {0, 0}, maxDistance);
-}
-
 Vec2 LevelDragDrop::HeldPos() const {
     Node* n = currentSelected.get();
     return n ? n->position().xy() : Vec2{};
-}
-
-void LevelDragDrop::ReturnHeld(bool restoreSortOrder) {
-    Node* n = currentSelected.get();
-    if (!n) return;
-    if (restoreSortOrder) SetSortOrder(n, originalSortingOrder);
-    n->SetPosition({originalPos.x, originalPos.y, 0});
 }
 
 int LevelDragDrop::SortOrderOf(const Node* n) {
@@ -65,33 +58,56 @@ void LevelDragDrop::SetSortOrder(Node* n, int order) {
     n->sortGroup->order = order;
 }
 
-bool LevelDragDrop::NameHas(const Node* n, const char* tag) {
-    return n && n->name.find(tag) != std::string::npos;
-}
-
-// ---- guards -------------------------------------------------------------------------------
-
-bool LevelDragDrop::FreezesWhilePopupOpen() const {
-    return NameHas(node(), "Level_3_");
-}
-
-bool LevelDragDrop::IsDraggable(const Node* n) const {
-    return NameHas(n, Constants::Drag);
-}
-
-bool LevelDragDrop::SkipFrame() const {
-    if (FreezesWhilePopupOpen() && GameManager::isPopupOpen) return true;
-    if (WinFlagGuardsInput() && GameManager::isWin) return true;
-    if (CanDragDropGuardsInput() && !canDragDrop) return true;
-    if (Mode() == InputMode::Touch && !AcceptsTouchCount(Engine::Get().input().touchCount())) return true;
+bool LevelDragDrop::InputBlocked() const {
+    if (rules.freezeWhilePopupOpen && GameManager::isPopupOpen) return true;
+    if (rules.stopsOnWinFlag && GameManager::isWin) return true;
+    if (rules.stopsWhenCantDragDrop && !canDragDrop) return true;
+    if (rules.input == DragInput::Touch) {
+        int touches = Engine::Get().input().touchCount();
+        if (touches == 0 || (rules.maxTouches > 0 && touches > rules.maxTouches)) return true;
+    }
     return false;
+}
+
+// ---- shared steps -------------------------------------------------------------------------
+
+void LevelDragDrop::PickUp(Node* n, Vec2 at) {
+    if (!n) return;
+    currentSelected = n;
+    originalPos = n->position().xy();
+    offset = at - originalPos;
+    offsetTouch = originalPos - at;
+    if (!rules.raiseHeld) return;
+    originalSortingOrder = SortOrderOf(n);
+    SetSortOrder(n, rules.heldSortOrder);
+}
+
+Node* LevelDragDrop::HitAtHeld(const char* tag, float maxDistance) {
+    hits = QueryAll(HeldPos(), maxDistance);
+    return FirstHitTagged(hits, tag);
+}
+
+void LevelDragDrop::ReturnHeld() {
+    Node* n = currentSelected.get();
+    if (!n) return;
+    if (rules.raiseHeld) SetSortOrder(n, originalSortingOrder);
+    n->SetPosition({originalPos.x, originalPos.y, 0});
+}
+
+void LevelDragDrop::WrongDropAtHeld(bool restart) {
+    Node* n = currentSelected.get();
+    if (!n) return;
+    auto* root = Root();
+    if (root) root->WrongEff(n);
+    ReturnHeld();
+    if (restart && root) root->RestartWhenLose();
 }
 
 // ---- the frame ----------------------------------------------------------------------------
 
 void LevelDragDrop::Update() {
-    if (Mode() == InputMode::None || SkipFrame()) return;
-    if (Mode() == InputMode::Touch)
+    if (rules.input == DragInput::None || InputBlocked()) return;
+    if (rules.input == DragInput::Touch)
         TouchStep();
     else
         PointerStep();
@@ -119,30 +135,24 @@ void LevelDragDrop::TouchStep() {
 
 void LevelDragDrop::OnTouchBegan() {
     touchConvert = WorldPoint(touch.position).xy();
-    Hit = QueryFirst(touchConvert, PressDistance());
+    Hit = QueryFirst(touchConvert, rules.pressDistance);
     Node* n = Hit.node.get();
     // A press on anything else keeps whatever is held (level 3 relies on it after a freeze).
-    if (!n || !IsDraggable(n)) return;
-    currentSelected = n;
-    originalPos = n->position().xy();
-    offset = touchConvert - originalPos;
-    originalSortingOrder = SortOrderOf(n);
-    SetSortOrder(n, HeldSortOrder());
+    if (NameHas(n, rules.dragTag)) PickUp(n, touchConvert);
 }
 
 void LevelDragDrop::OnTouchMoved() {
     Node* n = currentSelected.get();
     if (!n) return;
-    // The full camera point, so the held object sits HeldZOffset in front of the camera.
-    n->SetPosition(WorldPoint(touch.position) - Vec3{offset.x, offset.y, -HeldZOffset()});
+    // The full camera point, so the held object sits heldZOffset in front of the camera.
+    n->SetPosition(WorldPoint(touch.position) - Vec3{offset.x, offset.y, -rules.heldZOffset});
 }
 
 void LevelDragDrop::OnTouchEnded() {
     if (Node* n = currentSelected.get()) {
-        if (!CheckDrop() && NameHas(n, Constants::Drag) && isReturnable) {
-            SetSortOrder(n, originalSortingOrder);
+        if (!CheckDrop() && NameHas(n, rules.dragTag) && isReturnable) {
             WrongEff();
-            n->SetPosition({originalPos.x, originalPos.y, 0});
+            ReturnHeld();
         }
     }
     currentSelected = nullptr;
@@ -158,15 +168,10 @@ void LevelDragDrop::PointerStep() {
 
 void LevelDragDrop::OnPointerPressed() {
     mousePos = WorldPoint(Engine::Get().input().mousePosition()).xy();
-    hits = QueryAll(mousePos, PressDistance());
+    hits = QueryAll(mousePos, rules.pressDistance);
     // No early stop: of overlapping draggables the last one in query order is held.
-    for (auto& h : hits) {
-        Node* n = h.node.get();
-        if (!n || !IsDraggable(n)) continue;
-        currentSelected = n;
-        originalPos = n->position().xy();
-        offsetTouch = originalPos - mousePos;
-    }
+    for (auto& h : hits)
+        if (NameHas(h.node.get(), rules.dragTag)) PickUp(h.node.get(), mousePos);
 }
 
 void LevelDragDrop::OnPointerHeld() {
@@ -177,7 +182,7 @@ void LevelDragDrop::OnPointerHeld() {
 }
 
 void LevelDragDrop::OnPointerReleased() {
-    hits = QueryAll(HeldPos(), PointerReleaseDistance());
+    hits = QueryAll(HeldPos(), rules.releaseDistance);
     OnPointerDrop();
     currentSelected = nullptr;
 }
@@ -188,21 +193,19 @@ bool LevelDragDrop::CheckDrop() {
     if (!isDragToWin) return false;
     Node* held = currentSelected.get();
     if (!held) return false;
-    dropHits = QueryAll(HeldPos(), WinDropDistance());
-    for (auto& h : dropHits) {
-        if (!NameHas(h.node.get(), Constants::DropWinPos) || !NameHas(held, Constants::DragMeToWin)) continue;
-        if (auto* root = Root()) root->PlayWinEff(winEff.get());
-        GameManager::Win();
-        WinDisplay();
-        return true;
-    }
-    return false;
+    dropHits = QueryAll(HeldPos(), rules.winDropDistance);
+    if (!NameHas(held, Constants::DragMeToWin) || !FirstHitTagged(dropHits, Constants::DropWinPos))
+        return false;
+    ReportWin(node(), winEff.get());
+    WinDisplay();
+    return true;
 }
 
 void LevelDragDrop::TriggerEventOnDrop() {
-    if (level != 5) return;
-    // Where the object was left: the finger's point minus the grab offset.
-    hits = QueryAll(touchPos - offset, TriggerDistance());
+    if (!rules.dropTriggers) return;
+    // Where the object was left: the finger's point minus the grab offset. Every spot under
+    // it works, not only the first.
+    hits = QueryAll(touchPos - offset, rules.triggerDistance);
     for (auto& h : hits) {
         Node* spot = h.node.get();
         if (!NameHas(spot, Constants::DropTrigger)) continue;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "core/game_manager.h"
-#include "core/root_gameobject.h"
 #include "platform/engine.h"
 
 namespace aha {
@@ -11,11 +9,10 @@ namespace aha {
 void Level_10_DragDrop::OnTouchBegan() {
     if (isAbleToWin) {
         touchConvert = WorldPoint(touch.position).xy();
-        Hit = QueryFirst(touchConvert, PressDistance());
-        if (Hit.node && IsDraggable(Hit.node.get())) {
+        Hit = QueryFirst(touchConvert, rules.pressDistance);
+        if (NameHas(Hit.node.get(), rules.dragTag)) {
             // The way is open: touching a draggable is enough, nothing is picked up.
-            GameManager::Win();
-            if (auto* root = Root()) root->PlayWinEff(winEff.get());
+            ReportWin(node(), winEff.get());
             return;
         }
     }
@@ -25,10 +22,7 @@ void Level_10_DragDrop::OnTouchBegan() {
 void Level_10_DragDrop::OnTouchEnded() {
     // Every drop fails, whatever the object and isReturnable say: the mark shows where the
     // object was let go, then it jumps back.
-    if (Node* n = currentSelected.get()) {
-        if (auto* root = Root()) root->WrongEff(n);
-        ReturnHeld(true);
-    }
+    WrongDropAtHeld();
     currentSelected = nullptr;
 }
 

@@ -15,16 +15,9 @@ namespace aha {
 void LevelDragDrop_Lv5::OnTouchEnded() {
     Node* held = currentSelected.get();
     if (!held) return;
-    if (level == 5) {
-        hits = QueryAll(HeldPos(), TriggerDistance());
-        Node* spot = nullptr;
-        for (auto& h : hits)
-            if (NameHas(h.node.get(), Constants::DropTrigger)) {
-                spot = h.node.get();
-                break;
-            }
+    if (rules.dropTriggers) {
         auto* root = Root();
-        if (spot) {
+        if (Node* spot = HitAtHeld(Constants::DropTrigger, rules.triggerDistance)) {
             if (trigger1) trigger1->SetActive(true);
             spot->SetActive(false);  // each spot works once
             if (root) root->PlayV(winEff.get());
@@ -33,7 +26,7 @@ void LevelDragDrop_Lv5::OnTouchEnded() {
         }
     }
     // Even a good drop goes back: the next stage of the picture carries the story on.
-    if (NameHas(held, Constants::Drag) && isReturnable) ReturnHeld(true);
+    if (NameHas(held, rules.dragTag) && isReturnable) ReturnHeld();
     currentSelected = nullptr;
 }
 
@@ -52,12 +45,11 @@ void Level_TapGetItemToInventory::Update() {
     if (GameManager::isWin || in.touchCount() == 0) return;
     touch = in.GetTouch(0);
     if (touch.phase != TouchPhase::Began) return;
-    Vec3 w = Engine::Get().camera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
-    touchConvert = w.xy();
-    Hit = Engine::Get().physics().Raycast(touchConvert, {0, 0}, 10000);
+    touchConvert = WorldPoint(touch.position).xy();
+    Hit = QueryFirst(touchConvert, 10000);
     Node* n = Hit.node.get();
     if (!n) return;
-    if (n->name.find(Constants::TapToCollect) != std::string::npos) MoveToInventory(n);
+    if (NameHas(n, Constants::TapToCollect)) MoveToInventory(n);
     ExecuteTargetLevelOnly();
 }
 
@@ -115,9 +107,7 @@ void Level_TapGetItemToInventory::MoveToInventory(Node* objParam) {
 
     if (count >= 7) {
         tween::DelayedCall(2.0f, [self] {
-            if (!self) return;
-            GameManager::Win();
-            if (auto* root = RootGameobject::Of(self->node())) root->PlayWinEff(self->winPos.get());
+            if (self) ReportWin(self->node(), self->winPos.get());
         });
     }
 }
@@ -126,7 +116,7 @@ void Level_TapGetItemToInventory::ExecuteTargetLevelOnly() {
     if (level != 5) return;
     Node* n = Hit.node.get();
     if (!n) return;
-    auto has = [n](const char* tag) { return n->name.find(tag) != std::string::npos; };
+    auto has = [n](const char* tag) { return NameHas(n, tag); };
     if (has("@TRIGGER1")) {
         if (TRIGGER1) TRIGGER1->SetActive(true);
         n->SetActive(false);

@@ -12,7 +12,6 @@ namespace aha {
 // There is no win-drop test; the inventory controller wins the level.
 class LevelDragDrop_Lv5 : public LevelDragDrop {
   protected:
-    bool FreezesWhilePopupOpen() const override { return false; }
     void OnTouchEnded() override;
 };
 

@@ -1,8 +1,6 @@
 #include "levels/level_6.h"
 
 #include "core/constants.h"
-#include "core/game_manager.h"
-#include "core/root_gameobject.h"
 
 namespace aha {
 
@@ -14,22 +12,13 @@ void LevelDragDrop_Lv6::Describe(ClassBuilder<LevelDragDrop_Lv6>& b) {
 void LevelDragDrop_Lv6::OnTouchEnded() {
     Node* held = currentSelected.get();
     if (!held) return;
-    hits = QueryAll(HeldPos(), TriggerDistance());
-    auto* root = Root();
-    bool won = false;
-    for (auto& h : hits) {
-        if (!NameHas(h.node.get(), Constants::DropWinPos) || !NameHas(held, Constants::DragMeToWin)) continue;
+    Node* spot = HitAtHeld(Constants::DropWinPos, rules.triggerDistance);
+    if (spot && NameHas(held, Constants::DragMeToWin)) {
         if (blackCircle) blackCircle->SetActive(true);
         held->SetActive(false);
-        if (root) root->PlayWinEff(winEff.get());
-        GameManager::Win();
-        won = true;
-        break;
-    }
-    if (!won && NameHas(held, Constants::Drag) && isReturnable) {
-        SetSortOrder(held, originalSortingOrder);
-        if (root) root->WrongEff(held);
-        held->SetPosition({originalPos.x, originalPos.y, 0});
+        ReportWin(node(), winEff.get());
+    } else if (NameHas(held, rules.dragTag) && isReturnable) {
+        WrongDropAtHeld();
     }
     currentSelected = nullptr;
 }

@@ -11,7 +11,6 @@ class LevelDragDrop_Lv6 : public LevelDragDrop {
     Ref<Node> blackCircle;  // shown on the win
 
   protected:
-    bool FreezesWhilePopupOpen() const override { return false; }
     // The release is decided wholly here; no CheckDrop, no TriggerEventOnDrop.
     void OnTouchEnded() override;
 };

@@ -1,6 +1,5 @@
 #include "levels/level_7.h"
 
-#include "core/game_manager.h"
 #include "core/root_gameobject.h"
 #include "platform/engine.h"
 
@@ -31,7 +30,7 @@ void LevelCollider_7::Update() {
 
 void LevelCollider_7::OnTriggerEnter(Node* other) {
     if (!other) return;
-    if (other->name.find("bone") == std::string::npos) {
+    if (!NameHas(other, "bone")) {
         WinEff();
         return;
     }
@@ -41,8 +40,7 @@ void LevelCollider_7::OnTriggerEnter(Node* other) {
 }
 
 void LevelCollider_7::WinEff() {
-    if (auto* root = RootGameobject::Of(node())) root->PlayWinEff(winEff.get());
-    GameManager::Win();
+    ReportWin(node(), winEff.get());
 }
 
 }  // namespace aha

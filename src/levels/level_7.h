@@ -12,7 +12,6 @@ namespace aha {
 // finger lifts and follows the next finger with its old grab offset.
 class LevelDragToMove_Lv7 : public LevelDragDrop {
   protected:
-    bool FreezesWhilePopupOpen() const override { return false; }
     void OnTouchEnded() override {}
 };
 

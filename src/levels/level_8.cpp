@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/game_manager.h"
 #include "core/root_gameobject.h"
+#include "levels/level_steps.h"
 
 namespace aha {
 
@@ -29,11 +29,9 @@ void Level_8_ClickButton::ClickNimbus() {
 }
 
 void Level_8_ClickButton::ClickOk() {
-    auto* root = RootGameobject::Of(node());
     if (resultInt == 10) {
-        GameManager::Win();
-        if (root) root->PlayWinEff(winEff.get());
-    } else if (root) {
+        ReportWin(node(), winEff.get());
+    } else if (auto* root = RootGameobject::Of(node())) {
         root->WrongEff(wrongPos.get());
     }
 }

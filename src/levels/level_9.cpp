@@ -1,6 +1,5 @@
 #include "levels/level_9.h"
 
-#include "core/game_manager.h"
 #include "core/root_gameobject.h"
 
 namespace aha {
@@ -24,8 +23,7 @@ void LevelHold_Lv9::WinEff() {
 
 Task LevelHold_Lv9::Countdown() {
     co_await WaitSeconds(2);
-    WinEff();
-    GameManager::Win();
+    ReportWin(node(), winEff.get());
 }
 
 }  // namespace aha

@@ -12,12 +12,11 @@ class LevelHold_Lv9 : public LevelDragDrop {
   public:
     static void Describe(ClassBuilder<LevelHold_Lv9>& b);
 
+    LevelHold_Lv9() : LevelDragDrop(DefaultDragRules(DragInput::None)) {}
+
     void Hold();         // starts a two-second countdown (another one beside any running)
     void ReleaseHold();  // stops every countdown: an early release wins nothing
     void WinEff();       // the win mark at winEff (hides the family's WinEff, which only shows it)
-
-  protected:
-    InputMode Mode() const override { return InputMode::None; }
 
   private:
     Task Countdown();

@@ -2,15 +2,17 @@
 
 #include "core/constants.h"
 #include "core/game_manager.h"
-#include "core/root_gameobject.h"
+#include "levels/level_steps.h"
 
 namespace aha {
 
 void LevelCheckColToWin::OnCollisionEnter(Node* other) {
-    if (!other || other->name.find(Constants::CollideMeToWin) == std::string::npos) return;
-    GameManager::Win();
-    Node* parent = node()->parent();
-    if (!parent || parent->name.find("Level_4") == std::string::npos) return;
+    if (!NameHas(other, Constants::CollideMeToWin)) return;
+    if (!NameHas(node()->parent(), "Level_4")) {
+        // Anywhere else the collision only reports the win: no mark, the twist stays on.
+        GameManager::Win();
+        return;
+    }
     // The twist handler may sit on a pivot above the object (a lever turns about its end).
     for (Node* n = other; n; n = n->parent()) {
         if (n->twist) {
@@ -18,7 +20,7 @@ void LevelCheckColToWin::OnCollisionEnter(Node* other) {
             break;
         }
     }
-    if (auto* root = RootGameobject::Of(node())) root->PlayWinEff(effWin.get());
+    ReportWin(node(), effWin.get());
 }
 
 }  // namespace aha

@@ -1,8 +1,7 @@
 #include "levels/level_select.h"
 
 #include "core/constants.h"
-#include "core/game_manager.h"
-#include "core/root_gameobject.h"
+#include "levels/level_steps.h"
 #include "platform/time/tasks.h"
 
 namespace aha {
@@ -26,7 +25,7 @@ void LevelSelect::RefreshCount() {
 
 void LevelSelect::Btn(Node* btn) {
     if (tapSameObjectCountToWin == -1) return;
-    if (!btn || btn->name.find(Constants::TapMeToWin) == std::string::npos) return;
+    if (!NameHas(btn, Constants::TapMeToWin)) return;
     if (++tapSameObjectCountToWin >= 3) DisplayWin();
 }
 
@@ -35,8 +34,7 @@ void LevelSelect::DisplayWin() {
         if (n) n->SetActive(true);
     for (auto& n : unDisplayWinGo)
         if (n) n->SetActive(false);
-    GameManager::Win();
-    if (auto* root = RootGameobject::Of(node())) root->PlayWinEff(winPos.get());
+    ReportWin(node(), winPos.get());
 }
 
 }  // namespace aha

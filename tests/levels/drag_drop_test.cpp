@@ -88,8 +88,8 @@ TEST_F(DragDrop, PopupFreezesLevelThreeAndTheHeldObjectWaits) {
     EXPECT_NEAR(fish->position().y, 3.0f - dd->offset.y, 0.01f);
     Release();
     Frames(1);
-    // The same freeze is no freeze on a node without the level-3 mark.
-    dd->node()->name = "Controller";
+    // Without the level's freeze setting an open popup stops nothing.
+    dd->rules.freezeWhilePopupOpen = false;
     GameManager::isPopupOpen = true;
     Press("Cheese@DRAG");
     EXPECT_EQ(dd->currentSelected.get(), Need("Cheese@DRAG"));
@@ -137,8 +137,8 @@ TEST_F(DragDrop, ReleaseFlagsDecideWinWrongOrStay) {
 TEST_F(DragDrop, ReleaseWithNothingHeldStillRunsTheTriggerStep) {
     StartLevel(3);
     auto* dd = FindController<LevelDragDrop>();
-    // Turn this level into one with the level-5 trigger rule under an empty tap.
-    dd->level = 5;
+    // Turn this level into one with the trigger rule under an empty tap.
+    dd->rules.dropTriggers = true;
     Node* spot = Need("Monkey@DropWinPos");
     spot->name = "Monkey@DROPTRIGGER";
     Node* shown = Need("Cloud");
@@ -154,10 +154,10 @@ TEST_F(DragDrop, ReleaseWithNothingHeldStillRunsTheTriggerStep) {
 
 class PointerMember : public LevelDragDrop {
   public:
+    PointerMember() : LevelDragDrop(DefaultDragRules(DragInput::Pointer)) {}
     int drops = 0;
 
   protected:
-    InputMode Mode() const override { return InputMode::Pointer; }
     void OnPointerDrop() override { ++drops; }
 };
 
@@ -197,6 +197,62 @@ TEST_F(DragDrop, PointerModeHoldsTheLastOverlappingHitAndSetsNoSortOrder) {
     Tap(Vec2{2.0f, -3.0f});
     Frames(1);
     EXPECT_EQ(member->drops, 1);
+}
+
+// ---- the shared wrong drop ------------------------------------------------------------------
+
+// A member whose every release is a wrong drop at the held object, in either mode.
+class WrongDropMember : public LevelDragDrop {
+  public:
+    explicit WrongDropMember(DragInput input = DragInput::Touch) : LevelDragDrop(DefaultDragRules(input)) {}
+    bool restart = false;
+
+  protected:
+    void OnTouchEnded() override {
+        WrongDropAtHeld(restart);
+        currentSelected = nullptr;
+    }
+    void OnPointerDrop() override { WrongDropAtHeld(restart); }
+};
+
+TEST_F(DragDrop, WrongDropAtTheHeldObjectReturnsItAndRestartsOnlyWhenAsked) {
+    static bool registered = false;
+    if (!registered) RegisterController<WrongDropMember, LevelDragDrop>("DragDropTestWrongDropMember");
+    registered = true;
+    struct Case {
+        const char* what;
+        DragInput input;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"touch", DragInput::Touch, false},
+        {"touch, then the level restarts", DragInput::Touch, true},
+        {"pointer: no sort order is touched", DragInput::Pointer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(3);
+        Node* ctl = Need("class:LevelDragDrop");
+        ctl->Get<LevelDragDrop>()->SetEnabled(false);
+        auto* member = ctl->Add<WrongDropMember>();
+        member->rules = DefaultDragRules(c.input);
+        member->restart = c.restart;
+        Node* fish = Need("Fish@DRAG");
+        const Vec3 home = fish->position();
+        const int vib = Vibrations();
+        Press("Fish@DRAG");
+        EXPECT_EQ(SortOrder("Fish@DRAG"), c.input == DragInput::Touch ? 10 : 2);
+        MoveTo(Vec2{0.0f, -1.0f});
+        Release();
+        Frames(1);
+        EXPECT_EQ(LastSound(), "wrong");
+        EXPECT_GT(Vibrations(), vib);
+        EXPECT_LT((fish->position() - home).length(), 0.01f);
+        EXPECT_EQ(SortOrder("Fish@DRAG"), 2);
+        EXPECT_EQ(member->currentSelected.get(), nullptr);
+        Seconds(2.1f);
+        EXPECT_EQ(IsActive("TransMask"), c.restart);
+    }
 }
 
 // ---- level 5 --------------------------------------------------------------------------------
@@ -258,8 +314,8 @@ TEST_F(Level5, TriggerDropReturnsTheCandyAndEachSpotWorksOnce) {
     Drag("field:Level_TapGetItemToInventory.keo", "at:1.5,-2.6");
     Frames(1);
     EXPECT_EQ(LastSound(), "wrong") << "the spot is gone after its drop";
-    // Off level 5 the release only puts the object back, silently.
-    drag->level = -1;
+    // Without the trigger rule the release only puts the object back, silently.
+    drag->rules.dropTriggers = false;
     int sounds = static_cast<int>(Sounds().size());
     Drag("field:Level_TapGetItemToInventory.keo", "at:-1.5,1.0");
     Frames(1);

@@ -25,10 +25,10 @@ def build():
         obj("Pizza@DRAG", 2.0, -3.2, "🍕", 0.7, sort=2, collider=DRAG),
     ])
     marks = [mark("WrongPos", -1.0, -0.9), mark("WinPos", -1.0, -1.2)]
-    # The popup freeze of this level keys on "Level_3_" in the controller node's name.
+    # While the pause or skip screen is open the drag freezes where it is.
     drag = group("Level_3_DragDrop", [], controllers=[ctl(
         "LevelDragDrop", isDragToWin=True, wrongEff="WrongPos", winEff="WinPos", winDisplay=["Picture/Hearts"],
-        winUndisplay=[])])
+        winUndisplay=[], freezeWhilePopupOpen=True)])
     return level_root(3, [], [pic] + marks + [drag])
 
 

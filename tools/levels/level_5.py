@@ -56,7 +56,8 @@ def build():
             Inventory=["Bar/Slot%d" % i for i in range(7)], keo="Picture/Candy@@KEO", winPos="WinPos", level=5,
             TRIGGER1="Picture/T5@TAPTOCOLLECT_Trophy", TRIGGER2="Picture/OpenChest",
             particle="templates/inventory_sparkle.json"),
-        ctl("LevelDragDrop_Lv5", canDragDrop=False, trigger1="Picture/Stage2", winEff="BoyPos", level=5),
+        ctl("LevelDragDrop_Lv5", canDragDrop=False, trigger1="Picture/Stage2", winEff="BoyPos",
+            dropTriggers=True),
     ])
     return level_root(5, [], [park, bar] + marks + [controller])
 

@@ -265,25 +265,16 @@ class ClassBuilder {
     template <class M, class C>
     ClassBuilder& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        using Tr = FieldTraits<M>;
-        FieldDecl d;
-        d.name = name;
-        d.type = Tr::type;
-        if constexpr (Tr::type == FieldType::List) {
-            using E = typename M::value_type;
-            d.elementType = FieldTraits<E>::type;
-            d.refClass = RefClassOf<FieldTraits<E>>();
-        } else {
-            d.refClass = RefClassOf<Tr>();
-        }
-        d.apply = [member](void* self, const Value& v, const Resolver& r) {
-            Tr::Apply(static_cast<T*>(self)->*member, v, r);
-        };
-        d.capture = [member](const void* self, const Capturer& c) {
-            return Tr::Capture(static_cast<const T*>(self)->*member, c);
-        };
-        info_.fields.push_back(std::move(d));
-        return *this;
+        return addField<M>(
+            name, [member](auto* self) -> auto& { return self->*member; });
+    }
+    // A field of a plain struct member, e.g. a settings struct: content names it flat.
+    //   b.field("freezeWhilePopupOpen", &LevelDragDrop::rules, &DragRules::freezeWhilePopupOpen);
+    template <class M, class S, class C>
+    ClassBuilder& field(const char* name, S C::*part, M S::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        return addField<M>(
+            name, [ part, member ](auto* self) -> auto& { return (self->*part).*member; });
     }
 
     template <class C>
@@ -323,6 +314,29 @@ class ClassBuilder {
     }
 
   private:
+    // at(self) gives the member's storage, for a T* and for a const T*.
+    template <class M, class At>
+    ClassBuilder& addField(const char* name, At at) {
+        using Tr = FieldTraits<M>;
+        FieldDecl d;
+        d.name = name;
+        d.type = Tr::type;
+        if constexpr (Tr::type == FieldType::List) {
+            using E = typename M::value_type;
+            d.elementType = FieldTraits<E>::type;
+            d.refClass = RefClassOf<FieldTraits<E>>();
+        } else {
+            d.refClass = RefClassOf<Tr>();
+        }
+        d.apply = [at](void* self, const Value& v, const Resolver& r) {
+            Tr::Apply(at(static_cast<T*>(self)), v, r);
+        };
+        d.capture = [at](const void* self, const Capturer& c) {
+            return Tr::Capture(at(static_cast<const T*>(self)), c);
+        };
+        info_.fields.push_back(std::move(d));
+        return *this;
+    }
     ClassBuilder& addOp(const char* name, ArgType t, std::function<void(Controller*, const OpArg&)> f) {
         info_.ops.push_back({name, t, std::move(f)});
         return *this;
