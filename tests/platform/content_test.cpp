@@ -369,7 +369,12 @@ TEST_F(ContentTest, FaultsNameTheFileThePathAndWhatIsWrong) {
          "unknown value 'floaty': expected static|kinematic|dynamic"},
         {"view not an object", R"({"children": [{"name": "A", "collider": 3}]})", "root/children/A/collider",
          "expected object, found int"},
-        {"child not an object", R"({"children": [{"name": "A"}, 5]})", "root/children/1", "not an object"},
+        {"child not an object", R"({"children": [{"name": "A"}, 5]})", "root/children[1]", "not an object"},
+        // siblings without a name all read "Node": their place tells them apart
+        {"unnamed child", R"({"children": [{"name": "A"}, {}, {"collider": 3}]})",
+         "root/children[2]/collider", "expected object, found int"},
+        {"name not a text", R"({"children": [{"name": 7, "collider": {}}]})", "root/children[0]/name",
+         "expected text"},
         {"override not allowed", R"({"children": [{"template": "templates/button.json", "sprite": {}}]})",
          "root/children/Button/sprite", "cannot be set on a template instance"},
         {"override of a missing controller",
@@ -409,17 +414,31 @@ TEST_F(ContentTest, FileLevelFaultsRefuseTheFile) {
         const char* what;
     };
     const Case cases[] = {
-        {"broken JSON", R"({"format": 1, "root": {)", "(file)", "broken JSON"},
+        {"broken JSON", R"({"format": 1, "root": {)", "root",
+         "broken JSON: parse error at line 1, column 24"},
+        {"number beyond a double", "{\"format\": 1,\n \"root\": {\"pos\": [1, 1e400]}}", "root/pos/1",
+         "number overflow parsing '1e400' at line 2, column 22"},
+        {"huge integer", R"({"format": 1, "root": {"pos": [-1e999999, 0]}})", "root/pos/0",
+         "number overflow"},
         {"not an object", R"([1, 2])", "(file)", "not an object"},
         {"no format", R"({"root": {}})", "format", "expected 1, found none"},
         {"newer format", R"({"format": 2, "root": {}})", "format", "expected 1, found 2"},
         {"no root", R"({"format": 1})", "root", "no root node"},
         {"root not an object", R"({"format": 1, "root": []})", "root", "not an object"},
     };
-    for (const Case& c : cases) {
+    // thousands of nested nodes used to overflow the stack of the tree builder
+    std::string deep = R"({"format": 1, "root": )";
+    for (int i = 0; i < 5000; ++i) deep += R"({"children": [)";
+    std::string deepPath = "root";
+    for (int i = 0; i < 31; ++i) deepPath += "/children/0";
+    deepPath += "/children";  // the 65th object or list opened
+    const Case nested = {"nested too deep", nullptr, deepPath.c_str(), "nested deeper than 64 levels"};
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(nested);
+    for (const Case& c : all) {
         SCOPED_TRACE(c.label);
         std::vector<ContentError> errors;
-        EXPECT_FALSE(Parse(c.json, errors));
+        EXPECT_FALSE(Parse(c.json ? std::string(c.json) : deep, errors));
         ASSERT_EQ(errors.size(), 1u) << Dump(errors);
         EXPECT_EQ(errors[0].path, c.path);
         EXPECT_NE(errors[0].what.find(c.what), std::string::npos) << errors[0].what;
@@ -487,7 +506,7 @@ TEST_F(ContentTest, IncludeCycleIsReportedAndEnds) {
                         "templates/cycle_a.json") != std::string::npos) {
             found = true;
             EXPECT_EQ(e.file, "templates/cycle_b.json");
-            EXPECT_EQ(e.path, "root/children/Node/template");
+            EXPECT_EQ(e.path, "root/children[0]/template");
         }
     EXPECT_TRUE(found) << Dump(content().errors());
     // A includes what of B could load: B without its way back to A.
@@ -578,9 +597,9 @@ TEST_F(ContentTest, CheckAllWalksEveryFileButSounds) {
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "data/table.json: fields/rows/1/bogus",
                         "data/table.json: fields/rows/2",
-                        "levels/broken.json: (file)",
-                        "scenes/menu_b.json: scene",  // differs from "Menu" only in case
-                        "templates/cycle_b.json: root/children/Node/template",
+                        "levels/broken.json: root/name",  // the fault comes right after the name
+                        "scenes/menu_b.json: scene",      // differs from "Menu" only in case
+                        "templates/cycle_b.json: root/children[0]/template",
                     }))
         << Dump(faults);
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/base/json_read.h"
 #include "platform/base/log.h"
 #include "platform/content/banner_check.h"
 
@@ -419,16 +420,15 @@ void Parser::BuildTree(const Json& j, int parent, const std::string& parentPath)
     auto childPath = [&](const std::string& name) {
         return parentPath.empty() ? "root" : parentPath + "/children/" + name;
     };
-    if (!j.is_object()) {
-        std::string p = parentPath.empty()
-                            ? "root"
-                            : parentPath + "/children/" + std::to_string(children_[parent].size());
-        return Err(p, "not an object: a node is an object, found " + KindOf(j));
-    }
+    // A node without a usable name goes by its place among its siblings: many share "Node".
+    std::string byIndex = parentPath.empty()
+                              ? "root"
+                              : parentPath + "/children[" + std::to_string(children_[parent].size()) + "]";
+    if (!j.is_object()) return Err(byIndex, "not an object: a node is an object, found " + KindOf(j));
     std::string name = "Node";
     bool named = false;
     if (j.contains("name")) named = j["name"].is_string() && (name = j["name"].get<std::string>(), true);
-    std::string path = childPath(name);
+    std::string path = named ? childPath(name) : byIndex;
     if (j.contains("name") && !named) WrongType(path + "/name", "text", j["name"]);
 
     int index = static_cast<int>(proto_.nodes.size());
@@ -1540,17 +1540,28 @@ Asset* Parser::ParseAssetFile(const Json& doc) {
     return raw;
 }
 
-// Parses JSON text, reporting a syntax fault with its line and column.
+// Parses JSON text; a syntax fault, a number no double holds or nesting past kMaxDepth is reported
+// with the path where it was met and its line and column. The deepest real file nests about 20
+// levels (a node costs two: itself and its children list); the tree builder and every reader
+// after it walk the document recursively, so a far deeper file is refused here.
+constexpr int kMaxDepth = 64;
 std::optional<Json> ParseJson(const std::string& file, const std::string& text,
                               std::vector<ContentError>& errors) {
+    JsonFault fault;
+    if (auto doc = ReadJson(text, kMaxDepth, &fault)) return doc;
+    errors.push_back({file, fault.path, fault.what});
+    return std::nullopt;
+}
+
+// The readers test a value's type before they take it; should the JSON library still throw while
+// a file is read, the file is refused with what it said instead of taking the game down.
+template <class Parse>
+auto Guarded(const std::string& file, std::vector<ContentError>& errs, Parse&& parse) -> decltype(parse()) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        errors.push_back(
-            {file, "(file)", "broken JSON: " + (pos == std::string::npos ? what : what.substr(pos))});
-        return std::nullopt;
+        return parse();
+    } catch (const Json::exception& e) {
+        errs.push_back({file, "(file)", std::string("unreadable value: ") + e.what()});
+        return {};
     }
 }
 
@@ -1577,7 +1588,8 @@ ClipPtr Content::Impl::LoadClipFile(const std::string& file) {
     if (it != clips.end()) return it->second;
     std::vector<ContentError> errs;
     ClipPtr clip;
-    if (auto doc = ReadDoc(file, errs)) clip = Parser(*this, file, errs).ParseClipFile(*doc);
+    if (auto doc = ReadDoc(file, errs))
+        clip = Guarded(file, errs, [&] { return Parser(*this, file, errs).ParseClipFile(*doc); });
     clips[file] = clip;
     Record(errs);
     return clip;
@@ -1589,7 +1601,8 @@ Asset* Content::Impl::LoadAsset(const std::string& file) {
     assets[file] = nullptr;  // a broken file is reported once
     std::vector<ContentError> errs;
     Asset* a = nullptr;
-    if (auto doc = ReadDoc(file, errs)) a = Parser(*this, file, errs).ParseAssetFile(*doc);
+    if (auto doc = ReadDoc(file, errs))
+        a = Guarded(file, errs, [&] { return Parser(*this, file, errs).ParseAssetFile(*doc); });
     Record(errs);
     return a;
 }
@@ -1609,7 +1622,7 @@ std::shared_ptr<const Proto> Content::LoadProto(const std::string& file) {
     std::shared_ptr<const Proto> proto;
     if (auto doc = impl_->ReadDoc(file, errs)) {
         LoadingGuard guard(impl_->loading, file);
-        proto = Parser(*impl_, file, errs).ParseFile(*doc);
+        proto = Guarded(file, errs, [&] { return Parser(*impl_, file, errs).ParseFile(*doc); });
     }
     impl_->protos[file] = proto;
     impl_->Record(errs);
@@ -1648,7 +1661,7 @@ std::shared_ptr<const Proto> Content::ParseProto(const std::string& file, const 
     std::shared_ptr<const Proto> proto;
     if (auto doc = ParseJson(file, jsonText, errs)) {
         LoadingGuard guard(impl_->loading, file);
-        proto = Parser(*impl_, file, errs).ParseFile(*doc);
+        proto = Guarded(file, errs, [&] { return Parser(*impl_, file, errs).ParseFile(*doc); });
     }
     errors.insert(errors.end(), errs.begin(), errs.end());
     impl_->Record(errs);
