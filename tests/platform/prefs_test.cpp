@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
 
@@ -215,6 +216,48 @@ TEST(Prefs, DamagedStoreFallsBackToTheBackupOrToEmpty) {
         EXPECT_EQ(again.prefs().GetInt("v", -1), c.wantV);
         EXPECT_EQ(again.prefs().GetInt("after"), 1);
     }
+}
+
+// A store file as someone edited it, with a checksum that matches its values.
+std::string StoreWith(const std::string& valuesJson) {
+    auto values = nlohmann::json::parse(valuesJson);
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : values.dump()) h = (h ^ c) * 1099511628211ull;
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "fnv1a64:%016llx", static_cast<unsigned long long>(h));
+    return nlohmann::json{{"format", 1}, {"checksum", sum}, {"values", values}}.dump();
+}
+
+TEST(Prefs, OneBadValueCostsOnlyItsKey) {
+    TempDir dir;
+    WriteFile(dir.file("prefs.json"), StoreWith(R"([
+        {"k": "idea", "i": 1.5}, {"k": "level", "i": 7}, {"k": "big", "i": 4294967296},
+        {"k": "huge", "i": 18446744073709551615}, {"k": "low", "i": -2147483648}, {"i": 3},
+        {"k": "today", "t": "05/01"}, {"k": "wood", "i": "5"}, {"k": "nothing"}])"));
+    Opened o(dir.path);
+    EXPECT_EQ(o.prefs().GetInt("level"), 7);
+    EXPECT_EQ(o.prefs().GetInt("low"), INT_MIN);
+    EXPECT_EQ(o.prefs().GetString("today"), "05/01");
+    for (const char* gone : {"idea", "big", "huge", "wood", "nothing"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_FALSE(o.prefs().HasKey(gone));
+    }
+    auto w = o.warnings();
+    ASSERT_EQ(w.size(), 6u);  // one line each: idea, big, huge, the entry without a key, wood, nothing
+    EXPECT_NE(w[0].find("under idea (1.5)"), std::string::npos) << w[0];
+    EXPECT_NE(w[3].find("entry 5 has no key"), std::string::npos) << w[3];
+    EXPECT_FALSE(fs::exists(dir.file("prefs.json.damaged"))) << "the file is not set aside";
+}
+
+TEST(Prefs, DeeplyNestedStoreIsRefusedNotCrashedOn) {
+    TempDir dir;
+    // complete JSON: checking its checksum used to walk all of it, one call per level
+    std::string deep = R"({"format": 1, "checksum": "x", "values": )" + std::string(200000, '[') +
+                       std::string(200000, ']') + "}";
+    WriteFile(dir.file("prefs.json"), deep);
+    Opened o(dir.path);
+    ASSERT_EQ(o.warnings().size(), 1u);
+    EXPECT_NE(o.warnings()[0].find("damaged"), std::string::npos);
 }
 
 TEST(Prefs, BackupIsNeverReplacedByADamagedStore) {

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/base/json_read.h"
 #include "platform/base/log.h"
 
 namespace aha {
@@ -125,8 +126,9 @@ ReadResult ReadStore(const std::string& path, Map& out, std::string& why) {
         why = "empty";
         return ReadResult::Bad;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // The store is three levels deep; anything much deeper is not ours.
+    json doc = ReadJson(text, 8, nullptr).value_or(json());
+    if (!doc.is_object()) {
         why = "not a store document (truncated or garbage)";
         return ReadResult::Bad;
     }
@@ -149,26 +151,33 @@ ReadResult ReadStore(const std::string& path, Map& out, std::string& why) {
         why = "checksum mismatch";
         return ReadResult::Bad;
     }
+    // The checksum holds, so this is the file as it was written (or as someone edited it): one
+    // entry the game cannot take costs that key alone, which then reads as its default.
     Map result;
-    for (auto& e : *values) {
+    for (size_t n = 0; n < values->size(); ++n) {
+        const json& e = (*values)[n];
         std::string key;
         if (!e.is_object() || !GetText(e, "k", "kx", key)) {
-            why = "an entry without a key";
-            return ReadResult::Bad;
+            LogWarning("prefs: " + path + ": entry " + std::to_string(n) + " has no key; left out");
+            continue;
         }
-        if (auto i = e.find("i"); i != e.end() && i->is_number_integer()) {
-            int64_t v = i->get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) {
-                why = "integer out of range under " + key;
-                return ReadResult::Bad;
+        if (auto i = e.find("i"); i != e.end()) {
+            bool fits = i->is_number_unsigned() ? i->get<uint64_t>() <= INT32_MAX
+                                                : i->is_number_integer() && i->get<int64_t>() >= INT32_MIN &&
+                                                      i->get<int64_t>() <= INT32_MAX;
+            if (!fits) {
+                LogWarning("prefs: " + path + ": the value under " + key + " (" +
+                           i->dump(-1, ' ', false, json::error_handler_t::replace) +
+                           ") is not a 32-bit integer; the key reads as its default");
+                continue;
             }
-            result[key] = static_cast<int32_t>(v);
+            result[key] = static_cast<int32_t>(i->get<int64_t>());
             continue;
         }
         std::string t;
         if (!GetText(e, "t", "tx", t)) {
-            why = "no value under " + key;
-            return ReadResult::Bad;
+            LogWarning("prefs: " + path + ": no value under " + key + "; the key reads as its default");
+            continue;
         }
         result[key] = std::move(t);
     }
