@@ -105,6 +105,40 @@ expect state isWin false)");
     }
 }
 
+TEST_F(GameFlow, CountsNeverWrap) {
+    BootWith({}, "pref idea 2147483646\npref wood 2147483647\npref BoardPiece 2147483647");
+    Storage::AddIdea(5);  // the daily gift and the rewarded video both add this way
+    Storage::SetMoreWood1();
+    Storage::AddBoardPiece();
+    Play("expect pref idea 2147483647\nexpect pref wood 2147483647\nexpect pref BoardPiece 2147483647");
+}
+
+TEST_F(GameFlow, ImpossibleStoredCountsReadAsTheNearestSoundOne) {
+    struct Case {
+        const char* key;
+        int stored, read;
+        int (*get)();
+    };
+    const Case cases[] = {
+        {"idea", -5, 0, Storage::GetIdea},
+        {"level", -3, 1, Storage::GetMaxLevel},  // then unlocked
+        {"level", 500, 41, Storage::GetMaxLevel},
+        {"currentLevel", -1, 1, Storage::GetCurrentLevel},
+        {"wood", -2, 0, Storage::GetWood},
+        {"WoodPhase", -1, 0, Storage::GetWoodPhase},
+        {"currentDayGetBonus", 9, 6, Storage::GetDailyIndex},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        BootWith({}, "pref " + std::string(c.key) + " " + std::to_string(c.stored));
+        EXPECT_EQ(c.get(), c.read);
+        EXPECT_TRUE(LogHas("*\"" + std::string(c.key) + "\" holds " + std::to_string(c.stored) + "*"));
+    }
+    BootWith({}, "pref idea -5");
+    Storage::AddIdea(1);  // one gift on a negative count gives one idea
+    Play("expect pref idea 1");
+}
+
 TEST_F(GameFlow, LockedButtonIsSilentAndStartingWritesTheQuestionLine) {
     BootWith({1, 3});
     Play("tap bound:PlayBtn\nwait 0.6");
@@ -265,7 +299,7 @@ TEST_F(GameFlow, FifthPieceOfWoodHandsOverToTheBoat) {
     BootWith({1, 2}, "pref wood 4");
     StartLevel(1);
     WinAndNext();
-    Play("expect pref wood 5");
+    Play("expect pref wood 0\nexpect pref WoodPhase 1");  // the boat stores its build at once
     EXPECT_EQ(Need("BoatScr")->anchoredPosition().x, 0);  // slid in over the game
     EXPECT_FALSE(IsActive("QuestionLine"));
     EXPECT_EQ(LevelsUnderContainer(), 0);  // the next level waits for the boat's own next control
