@@ -1,5 +1,7 @@
 #include "progression/dong_thuyen.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/audio_manager.h"
@@ -28,9 +30,11 @@ void DongThuyen::SetCounter(int value) {
 }
 
 void DongThuyen::OnEnable() {
-    SetCounter(Storage::GetWood());
+    // During a build the store already holds its outcome; the screen shows the pieces in hand
+    // and the parts from before until they have flown.
+    SetCounter(building_ ? kPieces : Storage::GetWood());
     if (nextLevel) nextLevel->SetActive(false);
-    int phase = Storage::GetWoodPhase();
+    int phase = building_ ? phaseBefore_ : Storage::GetWoodPhase();
     LogWarning("WOOD PHASE " + std::to_string(phase));
     // Parts are only ever switched on here: a built part never disappears again.
     for (int k = 0; k < phase && k < static_cast<int>(woodList.size()); ++k)
@@ -48,11 +52,13 @@ void DongThuyen::PlayAnim() {
     if (nextLevel) nextLevel->SetActive(false);
     if (woodRemove && woodpos) woodRemove->SetPosition(woodpos->position());
 
+    // The new part and the spent wood are stored now, in the frame the win screen stored the
+    // level and the fifth piece: a game killed during the show must not build the part again.
+    building_ = true;
+    phaseBefore_ = Storage::GetWoodPhase();
+    Storage::SetWoodPhase(std::min(phaseBefore_, INT_MAX - 1) + 1);
+    Storage::SetWood(0);
     Ref<DongThuyen> self(this);
-    tween::DelayedCall(3.0f, [] {
-        Storage::SetWoodPhase(Storage::GetWoodPhase() + 1);
-        Storage::SetWood(0);
-    });
     for (int i = 0; i < kPieces; ++i)
         tween::DelayedCall(3.0f + 0.1f * static_cast<float>(i), [self, i, phase] {
             if (self) self->Launch(i, phase);
@@ -81,6 +87,7 @@ void DongThuyen::Arrive(int piece, int phase, const Ref<Node>& copy) {
     if (part) part->SetAsLastSibling();
     if (copy) Engine::Get().Destroy(copy.get());
     if (piece == kPieces - 1) {
+        building_ = false;
         if (Node* star = Engine::Get().Instantiate(particleStar, node())) {
             Node* at = !woodList.empty() && woodList[0] ? woodList[0].get() : woodpos.get();
             if (at) star->SetPosition(at->position());

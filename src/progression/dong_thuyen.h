@@ -31,6 +31,8 @@ class DongThuyen : public Controller {
     void Arrive(int piece, int phase, const Ref<Node>& copy);
     Node* Part(int phase) const;  // woodList entry phase-1, null outside the list
     void SetCounter(int value);
+    bool building_ = false;  // from PlayAnim to the last piece's landing
+    int phaseBefore_ = 0;    // the parts built before this build
 };
 
 }  // namespace aha

@@ -87,10 +87,11 @@ TEST_F(Boat, BuildTimeline) {
     EXPECT_FALSE(Screen()->nextLevel->activeSelf());
     EXPECT_FALSE(deck->activeSelf());
 
+    // the outcome is stored at once; the screen shows it as the pieces fly
+    EXPECT_EQ(Storage::GetWood(), 0);
+    EXPECT_EQ(Storage::GetWoodPhase(), 2);
     At(2.95f);
     EXPECT_EQ(Counter(), "5");
-    EXPECT_EQ(Storage::GetWood(), 5);
-    EXPECT_EQ(Storage::GetWoodPhase(), 1);
     EXPECT_EQ(Flying(), 0);
     // one piece leaves every tenth of a second from 3.0 s and the counter follows it down
     for (int i = 0; i < 5; ++i) {
@@ -99,8 +100,6 @@ TEST_F(Boat, BuildTimeline) {
         EXPECT_EQ(Counter(), std::to_string(4 - i));
         EXPECT_EQ(Flying(), i + 1);
     }
-    EXPECT_EQ(Storage::GetWood(), 0);
-    EXPECT_EQ(Storage::GetWoodPhase(), 2);
 
     // pieces land from 4.0 s, a tenth apart; the part stays hidden until the fifth
     At(4.25f);
@@ -188,9 +187,17 @@ TEST_F(BoatAfterLevels, FifthNewLevelBuildsAndLeadsOn) {
     Install(5);
     Install(6);
     WinLevel(5);
+    // What the step changed is on disk by the end of the frame of the press, all of it: a kill
+    // after that leaves no wood to build the part again.
+    {
+        Prefs disk;
+        disk.Open(engine().prefs().dir());
+        EXPECT_EQ(disk.GetInt("level"), 6);
+        EXPECT_EQ(disk.GetInt("wood", -1), 0);
+        EXPECT_EQ(disk.GetInt("WoodPhase"), 1);
+    }
     Seconds(0.6f);
     Play("expect near BoatScr 0,0\nexpect inactive BoatScr/BackBtn\nexpect inactive QuestionLine");
-    EXPECT_EQ(Storage::GetWood(), 5);
     EXPECT_EQ(Storage::GetMaxLevel(), 6);
     EXPECT_EQ(Counter(), "5");
     Play("expect gone Level_6");
