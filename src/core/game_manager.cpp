@@ -68,7 +68,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     auto& input = Engine::Get().input();
-    if (!input.GetMouseButtonDown(0) || !tapEff) return;
+    if (!input.PressedThisFrame() || !tapEff) return;  // every press, popups and adverts too
     Node* fx = Engine::Get().Instantiate(tapEff, Canvas.get(), true);
     if (!fx) return;
     Vec2 m = input.mousePosition();

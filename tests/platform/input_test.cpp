@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/registry/classdb.h"
+#include "platform/services/ads_sdk.h"
 #include "support/temp_dir.h"
 
 using namespace aha;
@@ -326,8 +327,61 @@ TEST_F(InputTest, InterfaceBlocksWorldCollidersAndTopmostColliderWins) {
     Down({0, 0});
     engine.Step();
     EXPECT_EQ(world->calls.size(), 1u);
-    // The raw touch is still there for the levels to read.
-    EXPECT_EQ(engine.input().touchCount(), 1);
+}
+
+TEST_F(InputTest, TouchesThatStartOnTheInterfaceAreNotTheGames) {
+    Node* card = engine.CreateNode("Card");
+    card->ui = true;
+    card->rectSize = {300, 300};
+    card->image = std::make_unique<ImageView>();
+    auto& in = engine.input();
+    // A finger that lands on the card stays the interface's, even once it slides off it.
+    Down({0, 0});
+    engine.Step();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.PressedThisFrame());  // the tap effect still follows it
+    Down({4, 4});
+    engine.Step();
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_FALSE(in.GetMouseButton(0));
+    // A second finger beside the card is the game's, and counts as its first touch.
+    Down({-4, -4}, 1);
+    engine.Step();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 1);
+    Up({4, 4});
+    Up({-4, -4}, 1);
+    engine.Step();
+    engine.Step();
+    // A picture that is no raycast target lets the press through.
+    card->image->raycastTarget = false;
+    Down({0, 0});
+    engine.Step();
+    EXPECT_EQ(in.touchCount(), 1);
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    Up({0, 0});
+    engine.Step();
+    engine.Step();
+
+    // A full-screen advert: a finger already down is taken from the game once, new ones never reach it.
+    engine.ads().SetFill(AdsFill::Fill);
+    InterstitialAd ad("unit");
+    ad.LoadAd(AdRequest::Builder().Build());
+    Down({-4, -4});
+    engine.Step();
+    ASSERT_TRUE(in.GetMouseButtonDown(0));
+    for (int i = 0; i < 60 && !ad.IsLoaded(); ++i) engine.Step();
+    ad.Show();
+    engine.Step();
+    ASSERT_STREQ(engine.ads().FullScreenKind(), "interstitial");
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
+    engine.Step();
+    EXPECT_EQ(in.touchCount(), 0);
+    Down({-4, -4}, 1);
+    engine.Step();
+    EXPECT_EQ(in.touchCount(), 0);
 }
 
 TEST_F(InputTest, InputFieldFocusTypingAndEndEdit) {

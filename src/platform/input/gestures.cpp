@@ -47,7 +47,7 @@ void UiDispatch::Gestures(Input& in) {
     auto& run = in.gesture_;
     const Touch* a = nullptr;
     const Touch* b = nullptr;
-    for (auto& t : in.touches_) {
+    for (auto& t : in.gameTouches_) {  // pinches and twists belong to the game: its fingers only
         if (!Down(t)) continue;
         if (!a)
             a = &t;

@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/scene/node.h"
@@ -61,16 +62,16 @@ bool ParseOrientation(const std::string& s, DeviceOrientation& o) {
 }
 
 Touch Input::GetTouch(int i) const {
-    return i >= 0 && i < touchCount() ? touches_[i] : Touch{};
+    return i >= 0 && i < touchCount() ? gameTouches_[i] : Touch{};
 }
 bool Input::GetMouseButtonDown(int button) const {
-    return button == 0 && pointerDown_;
+    return button == 0 && gamePointerDown_;
 }
 bool Input::GetMouseButton(int button) const {
-    return button == 0 && pointerHeld_;
+    return button == 0 && gamePointerHeld_;
 }
 bool Input::GetMouseButtonUp(int button) const {
-    return button == 0 && pointerUp_;
+    return button == 0 && gamePointerUp_;
 }
 
 void Input::SetFinger(int finger, bool down, Vec2 screen) {
@@ -137,12 +138,44 @@ void Input::BeginFrame() {
         pointerHeld_ = !pointerUp_;
     }
 
+    SortOutGameTouches();
+
     accel_ = rawAccel_;
     orientation_ = orientationFromAccel_ ? FromGravity(accel_, orientation_) : rawOrientation_;
     backDown_ = backPending_;
     backPending_ = false;
 
     UiDispatch::Run(*this);
+}
+
+void Input::SortOutGameTouches() {
+    bool advertUp = Engine::HasCurrent() && std::string_view(Engine::Get().ads().FullScreenKind()) != "none";
+    gameTouches_.clear();
+    for (const Touch& raw : touches_) {
+        Finger& f = fingers_[raw.fingerId];
+        Touch t = raw;
+        if (t.phase == TouchPhase::Began) {
+            f.hidden = advertUp ||
+                       (Engine::HasCurrent() &&
+                        UiDispatch::InterfaceTakes(
+                            Engine::Get().camera().ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy()));
+        } else if (advertUp && !f.hidden) {
+            // An advert came up over a finger the game was following: it hears the finger go.
+            f.hidden = true;
+            t.phase = TouchPhase::Canceled;
+        } else if (f.hidden) {
+            continue;
+        }
+        if (f.hidden && t.phase != TouchPhase::Canceled) continue;
+        gameTouches_.push_back(t);
+    }
+    gamePointerDown_ = gamePointerUp_ = gamePointerHeld_ = false;
+    if (!gameTouches_.empty() && gameTouches_[0].fingerId == 0) {
+        TouchPhase ph = gameTouches_[0].phase;
+        gamePointerDown_ = ph == TouchPhase::Began;
+        gamePointerUp_ = ph == TouchPhase::Ended || ph == TouchPhase::Canceled;
+        gamePointerHeld_ = !gamePointerUp_;
+    }
 }
 
 Node* Input::selected() const {

@@ -19,8 +19,16 @@
 //   kept while its own reading stays within 0.15 of its threshold, so a phone held near a
 //   boundary does not flicker; with no reading past any threshold it is kept as well.
 //
-// Interface dispatch (UiDispatch::Run, late in BeginFrame; the raw touches stay as they
-// are, levels read them too):
+// What the game reads (touchCount, GetTouch, the GetMouseButton edges) leaves out every touch
+// that started on an interface element that takes presses (the pickable nodes below: a popup
+// card, its dimmer, a button, the banner, an advert), for as long as that finger stays down,
+// even once it moves off the element: a player pressing a popup is not touching the level
+// beneath it. While a full-screen advert is on screen the game reads no touch at all; a
+// finger that was already down is reported Canceled once when the advert comes up. The
+// interface dispatch below still sees every finger. PressedThisFrame is the one reading of
+// every press, for effects that follow the finger anywhere (the tap effect).
+//
+// Interface dispatch (UiDispatch::Run, late in BeginFrame):
 // - Only the primary pointer (finger 0) presses interface elements.
 // - A press picks the topmost interface node (reverse draw order) that is active, has a
 //   button, pointer events, an input field or an image with raycastTarget, and whose
@@ -88,13 +96,14 @@ bool ParseOrientation(const std::string& s, DeviceOrientation& o);
 class Input {
   public:
     // ---- what the game reads ----
-    int touchCount() const { return static_cast<int>(touches_.size()); }
+    int touchCount() const { return static_cast<int>(gameTouches_.size()); }
     Touch GetTouch(int index) const;                // a default touch when out of range
     bool GetMouseButtonDown(int button = 0) const;  // pressed this frame
     bool GetMouseButton(int button = 0) const;      // held (true in the frame of the press too)
     bool GetMouseButtonUp(int button = 0) const;    // released this frame
     Vec2 mousePosition() const { return pointer_; }
-    Vec3 acceleration() const { return accel_; }  // g; (0, -1, 0) when the phone stands upright
+    bool PressedThisFrame() const { return pointerDown_; }  // the pointer, whatever it landed on
+    Vec3 acceleration() const { return accel_; }            // g; (0, -1, 0) when the phone stands upright
     DeviceOrientation deviceOrientation() const { return orientation_; }
     bool backKeyDown() const { return backDown_; }
 
@@ -144,11 +153,15 @@ class Input {
         // frames are both seen.
         bool pressLatched = false, liftLatched = false, canceled = false;
         enum class Stage { Up, Down, Ending } stage = Stage::Up;
+        bool hidden = false;  // the game does not see this finger until it lifts
     };
     std::array<Finger, kMaxFingers> fingers_{};
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_;      // every finger: what the interface dispatch reads
+    std::vector<Touch> gameTouches_;  // the fingers the game sees
     Vec2 pointer_;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    bool gamePointerDown_ = false, gamePointerHeld_ = false, gamePointerUp_ = false;
+    void SortOutGameTouches();
     Vec3 rawAccel_{0, -1, 0}, accel_{0, -1, 0};
     DeviceOrientation rawOrientation_ = DeviceOrientation::Portrait,
                       orientation_ = DeviceOrientation::Portrait;
@@ -185,6 +198,8 @@ class UiDispatch {
   public:
     static void Run(Input& input);
     static void Gestures(Input& input);  // part of Run
+    // Whether a press at this world point lands on an interface element that takes presses.
+    static bool InterfaceTakes(Vec2 world);
     // Ends the focused field's edit; onEndEdit runs when runBindings is set.
     static void EndEdit(Input& input, bool runBindings);
 };

@@ -30,14 +30,20 @@ Node* FieldOf(Node* n) {
     return Up(n, [](Node* x) { return x->inputField != nullptr; });
 }
 
-// The node that takes a press at world point p: the topmost interface element, else the
-// topmost collider that has something to tell.
-Node* PickAt(Engine& e, Vec2 p) {
+// The topmost interface element at world point p.
+Node* InterfaceAt(Engine& e, Vec2 p) {
     auto order = DrawOrder(e);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Node* n = it->node;
         if (Pickable(n) && n->WorldRect().Contains(p)) return n;
     }
+    return nullptr;
+}
+
+// The node that takes a press at world point p: the topmost interface element, else the
+// topmost collider that has something to tell.
+Node* PickAt(Engine& e, Vec2 p) {
+    if (Node* n = InterfaceAt(e, p)) return n;
     for (auto& hit : e.physics().RaycastAll(p, {0, 0}, 0)) {
         Node* n = hit.node.get();
         if (n && (ButtonOf(n) || PointerOf(n))) return n;
@@ -54,6 +60,10 @@ bool HasWindow(Engine& e) {
 }
 
 }  // namespace
+
+bool UiDispatch::InterfaceTakes(Vec2 world) {
+    return Engine::HasCurrent() && InterfaceAt(Engine::Get(), world) != nullptr;
+}
 
 void UiDispatch::EndEdit(Input& in, bool runBindings) {
     Node* n = in.focused_.get();
@@ -91,8 +101,8 @@ void UiDispatch::Run(Input& in) {
     if (in.pointerUp_ && in.press_.active) {
         Input::Press press = in.press_;
         in.press_ = {};
-        bool canceled = in.touchCount() > 0 && in.GetTouch(0).fingerId == 0 &&
-                        in.GetTouch(0).phase == TouchPhase::Canceled;
+        bool canceled = !in.touches_.empty() && in.touches_[0].fingerId == 0 &&
+                        in.touches_[0].phase == TouchPhase::Canceled;
         if (Node* p = press.pointer.get(); Usable(p) && p->pointerEvents) Invoke(p->pointerEvents->onUp);
         Node* b = press.button.get();
         if (!canceled && Usable(b) && b->button && b->button->interactable) {
