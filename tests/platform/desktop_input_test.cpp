@@ -102,8 +102,16 @@ TEST_F(DesktopTest, SecondFingerSchemes) {
         ASSERT_EQ(in().touchCount(), 2) << c.modifier;
         EXPECT_EQ(in().GetTouch(0).position, c.finger0) << c.modifier;
         EXPECT_EQ(in().GetTouch(1).position, c.finger1) << c.modifier;
-        Mouse(SDL_MOUSEBUTTONUP, 100, 860, c.button);
+        // Finger 1 has phases of its own, which a second-finger pan follows.
+        EXPECT_EQ(in().GetTouch(1).phase, TouchPhase::Began) << c.modifier;
+        Mouse(SDL_MOUSEMOTION, 130, 830);
         Frame();
+        EXPECT_EQ(in().GetTouch(1).phase, TouchPhase::Moved) << c.modifier;
+        Frame();
+        EXPECT_EQ(in().GetTouch(1).phase, TouchPhase::Stationary) << c.modifier;
+        Mouse(SDL_MOUSEBUTTONUP, 130, 830, c.button);
+        Frame();
+        EXPECT_EQ(in().GetTouch(1).phase, TouchPhase::Ended) << c.modifier;
         Frame();
         EXPECT_EQ(in().touchCount(), 0) << c.modifier;
     }
