@@ -3,6 +3,9 @@
 #include "core/audio_manager.h"
 #include "core/data.h"
 #include "core/game_manager.h"
+#include "core/level.h"
+#include "core/pause.h"
+#include "core/root_gameobject.h"
 #include "platform/engine.h"
 #include "progression/daily.h"
 #include "register_game_types.h"
@@ -25,6 +28,13 @@ bool StartLevel(Engine& engine, int n) {
             daily->Back();
             engine.StepFrames(30);
         }
+    }
+    // A level being played is left through the pause screen's level-grid button, as a player
+    // would: the grid's buttons are switched off while a level covers them.
+    if (auto* root = engine.FindController<RootGameobject>();
+        root && root->pause && LiveLevel(root->node())) {
+        root->pause->Level();
+        engine.StepFrames(45);
     }
     // Bring the grid up from the home screen first, as a player would.
     if (screen->anchoredPosition().x != 0 || !screen->activeInHierarchy()) {

@@ -43,17 +43,23 @@ def states():
         s.append({"name": name, "layer": layer, "clip": clip(length, tracks, events=events)})
 
     # layer 0: the main screens
-    add("HomeIdle", 0, 0.01, [
+    # The grid is switched on as it comes into sight and off once it is out of it, so that its
+    # buttons work out their looks and the current-level marker again on every way onto it.
+    grid_on = track("SelectLevelScr/Grid", "active", [[0, 1]], step=True)
+    grid_off_at = lambda t: track("SelectLevelScr/Grid", "active", [[0, 1], [t, 0]], step=True)
+    add("HomeIdle", 0, 0.01, [track("SelectLevelScr/Grid", "active", [[0, 0]], step=True),
         slide("HomeScr", (0, 0), (0, 0), 0.01), slide("SelectLevelScr", OFF_RIGHT, OFF_RIGHT, 0.01),
         slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", (0, 0), (0, 0), 0.01),
         slide("SettingScr", OFF_DOWN, OFF_DOWN, 0.01), slide("DailyScr", OFF_DOWN, OFF_DOWN, 0.01),
         slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_OUT, 0.01)])
-    add("SelectLevelIn", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT), slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
-    add("SelectLevelOut", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0)), slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
-    add("GameIn", 0, 0.45, [slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
+    add("SelectLevelIn", 0, 0.4, [grid_on, slide("HomeScr", (0, 0), OFF_LEFT),
+                                  slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
+    add("SelectLevelOut", 0, 0.4, [grid_off_at(0.4), slide("HomeScr", OFF_LEFT, (0, 0)),
+                                   slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
+    add("GameIn", 0, 0.45, [grid_off_at(0.45), slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
                             slide("SelectLevelScr/Level", (0, 0), (-500, 0), 0.45),
                             slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_IN, 0.45)])
-    add("GameOut", 0, 0.45, [slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
+    add("GameOut", 0, 0.45, [grid_on, slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
                              slide("SelectLevelScr/Level", (-500, 0), (0, 0), 0.45),
                              slide("SelectLevelScr/QuestionLine", QUESTION_IN, QUESTION_OUT, 0.45)])
     add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0))])

@@ -8,6 +8,7 @@
 #include "core/storage.h"
 #include "platform/draw/frame_meter.h"
 #include "screens/back_key.h"
+#include "screens/home_screen.h"
 #include "screens/splash_screen.h"
 #include "support/fixture.h"
 
@@ -104,7 +105,8 @@ TEST_F(Screens, GridLooksFollowTheHighestLevel) {
         Boot("");
         Play("pref level " + std::to_string(c.max));
         Boot("PlayOk");
-        Frames(2);
+        FindController<HomeScreen>()->PlayBtn();  // at 41 the no-new-levels notice covers PLAY
+        Seconds(0.6f);
         for (int n = 1; n <= 40; ++n) {
             std::string b = "LevelBtn_" + std::to_string(n) + "/";
             bool locked = n > c.max, done = n < c.max;
