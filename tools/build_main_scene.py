@@ -249,13 +249,22 @@ def effects():
     return [burst("WinEff", "✅"), burst("WrongEff", "❌"), children(ui("OMarks", 0, 0, 10, 10), *marks)]
 
 
+# The screen's half-diagonal is 5.74 world units. At the mask's full scale (0.1) the opening's
+# radius is 13, so it clears the whole screen, top bar and corners, while the mask is not half
+# grown: a quick close at the start and a quick open after the dark pause.
+IRIS_DIAMETER = 260
+
+
 def trans_mask():
-    # Mask is the square opening (invisible); the curtain's four panels cover the rest.
+    # Mask is only a scale (invisible); the curtain's round opening follows it and the dark
+    # sprite under the opening covers everything outside it.
     t = ui("TransMask", 0, 0, 1080, 1920, active=False, sortOrder=500)
     t["controllers"] = [ctl("Transion", Mask="TransMask/Mask")]
-    panel_sprite = {"shape": shape("rect", fill="#2b2d42"), "size": [1, 1]}
-    curtain = {"name": "Curtain", "controllers": [ctl("IrisCurtain", hole="TransMask/Mask", holeSize=120)],
-               "children": [{"name": "Panel%d" % i, "sprite": dict(panel_sprite)} for i in range(4)]}
+    dark = {"name": "Dark", "sprite": {"shape": shape("rect", fill="#2b2d42"), "size": [6.2, 10.6],
+                                       "mask": "visibleOutsideRound"}}
+    opening = children({"name": "Opening", "sprite": {"size": [1, 1]}}, dark)
+    curtain = children({"name": "Curtain", "controllers": [ctl("IrisCurtain", hole="TransMask/Mask",
+                                                               holeSize=IRIS_DIAMETER)]}, opening)
     return children(t, {"name": "Mask", "scale": [0.1, 0.1, 0]}, curtain)
 
 

@@ -299,12 +299,14 @@ TEST_F(RenderTest, MasksClipToTheParentSprite) {
     loose->SetParent(holder);
     struct Case {
         SpriteView::Mask mask;
-        Color inWindow, outside;
+        Color inWindow, outside, windowCorner;
         bool looseShows;
     } cases[] = {
-        {SpriteView::Mask::None, kRed, kRed, true},
-        {SpriteView::Mask::VisibleInside, kRed, Color::White(), false},
-        {SpriteView::Mask::VisibleOutside, kGreen, kRed, true},
+        {SpriteView::Mask::None, kRed, kRed, kRed, true},
+        {SpriteView::Mask::VisibleInside, kRed, Color::White(), kRed, false},
+        {SpriteView::Mask::VisibleOutside, kGreen, kRed, kGreen, true},
+        // the hole is the circle inscribed in the window: its corners are covered
+        {SpriteView::Mask::VisibleOutsideRound, kGreen, kRed, kRed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mask));
@@ -314,6 +316,8 @@ TEST_F(RenderTest, MasksClipToTheParentSprite) {
         EXPECT_TRUE(Near(At(f, {0.5f, 0.5f}), c.inWindow)) << Show(At(f, {0.5f, 0.5f}));
         EXPECT_TRUE(Near(At(f, {1.5f, 0}), c.outside)) << Show(At(f, {1.5f, 0}));
         EXPECT_TRUE(Near(At(f, {-1.5f, 1.5f}), c.outside)) << "the band above and beside";
+        EXPECT_TRUE(Near(At(f, {-0.85f, 0.85f}), c.windowCorner)) << Show(At(f, {-0.85f, 0.85f}));
+        EXPECT_TRUE(Near(At(f, {0, -0.9f}), c.inWindow)) << "just inside the circle's edge";
         EXPECT_TRUE(Near(At(f, {0, -3.5f}), c.looseShows ? kBlue : Color::White()));
     }
     (void)window;

@@ -829,6 +829,10 @@ struct Renderer::Impl {
             Blit(t, dst, angle, nullptr, flip, s.color);
             return;
         }
+        if (s.mask == SpriteView::Mask::VisibleOutsideRound) {
+            BlitOutsideEllipse(t, dst, angle, flip, s.color, hole);
+            return;
+        }
         // Everywhere but the hole: the bands above and below it, and beside it.
         int hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
         int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
@@ -843,6 +847,33 @@ struct Renderer::Impl {
             if (r.w <= 0 || r.h <= 0) continue;
             SetClip(r);
             Blit(t, dst, angle, nullptr, flip, s.color);
+        }
+        SetClip(clip);
+    }
+
+    // Everywhere but the ellipse inscribed in the hole: whole bands above and below it, and
+    // beside it, row band by row band. The picture itself stays one cached texture however
+    // the hole grows, so an opening that changes every frame rasterises nothing.
+    void BlitOutsideEllipse(const Tex& t, const SDL_FRect& dst, double angle, int flip, Color color,
+                            const SDL_Rect& hole) {
+        constexpr int kBand = 2;
+        int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
+        float rx = float(hole.w) / 2, ry = float(hole.h) / 2;
+        float ex = float(hole.x) + rx, ey = float(hole.y) + ry;
+        auto blit = [&](SDL_Rect r) {
+            r = Intersect(r, clip);
+            if (r.w <= 0 || r.h <= 0) return;
+            SetClip(r);
+            Blit(t, dst, angle, nullptr, flip, color);
+        };
+        blit({clip.x, clip.y, clip.w, hole.y - clip.y});
+        blit({clip.x, hole.y + hole.h, clip.w, cy1 - hole.y - hole.h});
+        for (int y = std::max(hole.y, clip.y); y < std::min(hole.y + hole.h, cy1); y += kBand) {
+            float dy = (float(y) + kBand / 2.0f - ey) / ry;
+            float half = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
+            int l = static_cast<int>(std::lround(ex - half)), r = static_cast<int>(std::lround(ex + half));
+            blit({clip.x, y, l - clip.x, kBand});
+            blit({r, y, cx1 - r, kBand});
         }
         SetClip(clip);
     }
