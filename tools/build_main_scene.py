@@ -33,6 +33,8 @@ BAR_IN, BAR_OUT = (BAR_SHIFT, 880), (BAR_SHIFT, 1120)
 IDEA_IN, IDEA_OUT = (0, 715), (0, 1350)
 GRID_Y = -40
 QUESTION_IN, QUESTION_OUT = (0, 690), (1300, 690)
+# Every counter of ideas keeps itself at the stored count.
+IDEA_COUNT = [ctl("IdeaCount")]
 
 
 # ---- the root animation player ----------------------------------------------------------------
@@ -106,7 +108,7 @@ def home():
                     on=[bind("HomeScr", "SettingBtn")]),
              children(button("IdeaBtn", -110, -520, 170, 170, icon="💡", fill=YELLOW, edge=ORANGE,
                              on=[bind("HomeScr", "Idea")]),
-                      label("Count", "2", 50, -55, 90, 70, size=46, color=INK)),
+                      label("Count", "2", 50, -55, 90, 70, size=46, color=INK, controllers=IDEA_COUNT)),
              button("DailyBtn", 110, -520, 170, 170, icon="📅", fill=PINK, edge="#e04a6d",
                     on=[bind("HomeScr", "Daily")]),
              button("BoatBtn", 330, -520, 170, 170, icon="⛵", fill=GREEN, edge=GREEN_DARK,
@@ -122,7 +124,7 @@ def idea_panel():
     p["controllers"] = [ctl("IdeaScr")]
     card = children(panel("Card", 0, 0, 960, 230),
                     emoji("Bulb", "💡", -380, 25, 130),
-                    label("Count", "2", -380, -70, 160, 64, size=52),
+                    label("Count", "2", -380, -70, 160, 64, size=52, controllers=IDEA_COUNT),
                     label("Info", "Ideas buy hints (1) and skips (2)", 70, 50, 760, 70, size=38, bold=False),
                     button("MoreBtn", 70, -45, 480, 100, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
                            size=46, on=[bind("Ads", "CallVideoAd", "AdHelper")]))
@@ -177,7 +179,7 @@ def top_bar():
              # the controller moves it: x 563 in the menus (right edge), 350 in play (left of skip)
              children(button("Idea", 563, 0, 170, 110, icon="💡", fill=YELLOW, edge=ORANGE,
                              on=[bind("TopBar", "Pause"), bind("PauseScr", "ShowHint")]),
-                      label("Count", "2", 42, -2, 80, 80, size=50)),
+                      label("Count", "2", 42, -2, 80, 80, size=50, controllers=IDEA_COUNT)),
              button("SkipBtn", x(460), 0, 120, 120, icon="⏭️", fill=PINK, edge="#e04a6d", active=False,
                     on=[bind("TopBar", "OpenSkipScr")]),
              ui("PassLevel", x(200), 0, 10, 10, active=False))
