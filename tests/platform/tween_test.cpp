@@ -377,6 +377,26 @@ TEST_F(TweenTest, PunchSwingsAroundTheStartAndEndsExactlyThere) {
     }
 }
 
+TEST_F(TweenTest, MovePathWalksLegByLegAndStopsWithItsNode) {
+    Node* n = Make("Walker");
+    tween::MovePath(n, {{{1, 0, 0}, 0.5f}, {{1, 2, 0}, 1.0f}});
+    Frames(30);
+    ExpectNear(n->position(), {1, 0, 0});
+    // The next leg is made in the first leg's callback and takes its first step a frame later.
+    Frames(59);
+    EXPECT_LT(n->position().y, 2.0f);
+    Frames(1);
+    ExpectNear(n->position(), {1, 2, 0});
+    EXPECT_EQ(tween::ActiveCount(), 0);
+
+    Node* doomed = Make("Doomed");
+    tween::MovePath(doomed, {{{3, 0, 0}, 0.2f}, {{3, 3, 0}, 0.2f}});
+    Frames(5);
+    engine().Destroy(doomed);
+    Frames(30);
+    EXPECT_EQ(tween::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, ColourGoesToSpriteThenImageThenTextLabel) {
     Node* both = Make("SpriteAndText");
     both->sprite = std::make_unique<SpriteView>();

@@ -226,6 +226,7 @@ class Parser {
     };
 
     void Err(const std::string& path, const std::string& what) { errors_.push_back({file_, path, what}); }
+    void RunContentRules();
     void WrongType(const std::string& path, const std::string& expected, const Json& found) {
         Err(path, "wrong type: expected " + expected + ", found " + KindOf(found));
     }
@@ -736,7 +737,28 @@ std::shared_ptr<Proto> Parser::ParseFile(const Json& doc) {
         else
             ReadNode(b);
     }
+    RunContentRules();
     return std::make_shared<Proto>(std::move(proto_));
+}
+
+// The classes' own rules, on the controllers written in this file (a nested template's were
+// run when that file was read).
+void Parser::RunContentRules() {
+    std::map<int, const std::string*> pathOf;
+    for (auto& b : built_) pathOf[b.index] = &b.path;
+    for (auto& b : built_) {
+        if (b.instance) continue;
+        for (auto& pc : proto_.nodes[b.index].controllers) {
+            auto fault = [&](int at, const std::string& sub, const std::string& what) {
+                auto it = pathOf.find(at);
+                std::string base = it != pathOf.end() ? *it->second : b.path + "/controllers/" + pc.cls->name;
+                Err(sub.empty() ? base : base + "/" + sub, what);
+            };
+            ContentRuleCheck check{proto_, b.index, pc, fault};
+            for (const ClassInfo* c = pc.cls; c; c = c->base)
+                if (c->contentRule) c->contentRule(check);
+        }
+    }
 }
 
 // ---- values ------------------------------------------------------------------------------------
@@ -923,11 +945,10 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
                  if (PictureKey(k, v, path, s.picture)) return true;
                  using M = SpriteView::Mask;
                  if (k == "mask")
-                     return ReadEnum<M>(v, p,
-                                        {{"visibleInside", M::VisibleInside},
-                                         {"visibleOutside", M::VisibleOutside},
-                                         {"visibleOutsideRound", M::VisibleOutsideRound}},
-                                        s.mask),
+                     return ReadEnum<M>(
+                                v, p,
+                                {{"visibleInside", M::VisibleInside}, {"visibleOutside", M::VisibleOutside}},
+                                s.mask),
                             true;
                  return false;
              });

@@ -1,5 +1,7 @@
 #include "platform/registry/classdb.h"
 
+#include "platform/registry/proto.h"
+
 namespace aha {
 
 const char* FieldTypeName(FieldType t) {
@@ -57,6 +59,12 @@ ClassInfo& ClassDB::Add(const std::string& name) {
         slot->name = name;
     }
     return *slot;
+}
+
+const Value* ContentRuleCheck::FieldValue(std::string_view field) const {
+    for (auto& [decl, value] : controller.values)
+        if (decl && decl->name == field) return &value;
+    return nullptr;
 }
 
 const FieldDecl* ClassInfo::FindField(std::string_view n) const {

@@ -93,6 +93,22 @@ struct FieldDecl {
 };
 
 enum class ArgType { None, Int, Float, Text, Node };
+// A class's own rule on its content, beyond what the field types say: a digit in a node's name
+// read as an index into a list, a list that needs a number of entries. The loader runs it on
+// every controller of the class (and of its subclasses) in each file it parses, so that the
+// content check and the game's log name the file and the path, instead of the level
+// misbehaving later.
+struct ProtoController;
+struct ContentRuleCheck {
+    const Proto& proto;
+    int node;  // the node carrying the controller
+    const ProtoController& controller;
+    // A fault at `sub` below the path of node `at` (sub "" : the node itself).
+    std::function<void(int at, const std::string& sub, const std::string& what)> fault;
+    const Value* FieldValue(std::string_view field) const;  // as set by the content; null: default
+};
+using ContentRule = std::function<void(const ContentRuleCheck&)>;
+
 struct OpDecl {
     std::string name;
     ArgType arg = ArgType::None;
@@ -112,6 +128,7 @@ struct ClassInfo {
     std::vector<OpDecl> ops;
     // Builds a record value into fresh storage; used by record lists.
     std::function<void*()> newRecord;
+    ContentRule contentRule;  // none for most classes
 
     const FieldDecl* FindField(std::string_view n) const;  // own, then the bases'
     const OpDecl* FindOp(std::string_view n) const;
@@ -311,6 +328,12 @@ class ClassBuilder {
             (static_cast<T*>(c)->*m)(std::holds_alternative<Ref<Node>>(a) ? std::get<Ref<Node>>(a).get()
                                                                           : nullptr);
         });
+    }
+
+    // The class's own content rule (see ContentRule).
+    ClassBuilder& rule(ContentRule r) {
+        info_.contentRule = std::move(r);
+        return *this;
     }
 
   private:

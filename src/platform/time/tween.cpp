@@ -590,6 +590,18 @@ Tweener DelayedCall(float seconds, std::function<void()> f) {
     return Make(Kind::Call, nullptr, seconds, [&](TweenData& t) { t.call = std::move(f); });
 }
 
+namespace {
+void WalkFrom(Ref<Node> n, std::shared_ptr<const std::vector<Leg>> legs, size_t i) {
+    if (!n || i >= legs->size()) return;
+    const Leg& leg = (*legs)[i];
+    MoveTo(n.get(), leg.to, leg.seconds).OnComplete([n, legs, i] { WalkFrom(n, legs, i + 1); });
+}
+}  // namespace
+
+void MovePath(Node* n, std::vector<Leg> legs) {
+    WalkFrom(Ref<Node>(n), std::make_shared<const std::vector<Leg>>(std::move(legs)), 0);
+}
+
 Tweener Float(float a, float b, float seconds, std::function<void(float)> f) {
     return Make(Kind::Float, nullptr, seconds, [&](TweenData& t) {
         t.a = a;

@@ -10,6 +10,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/base/math.h"
 #include "platform/scene/node.h"
@@ -87,6 +89,13 @@ Tweener PunchScale(Node* n, Vec3 punch, float seconds, int vibrato = 10, float e
 Tweener ColorTo(Node* n, Color c, float seconds);
 Tweener FadeTo(Node* n, float alpha, float seconds);
 Tweener DelayedCall(float seconds, std::function<void()> f);
+// A chain of moves: the node walks to each point in turn, a leg starting in the frame the one
+// before it ends, each with the default ease. Destroying the node ends the chain.
+struct Leg {
+    Vec3 to;  // world position
+    float seconds;
+};
+void MovePath(Node* n, std::vector<Leg> legs);
 // Calls f with a value running from a to b.
 Tweener Float(float a, float b, float seconds, std::function<void(float)> f);
 int KillTweensOf(Node* n, bool complete = false);  // returns how many were killed
