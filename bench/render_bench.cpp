@@ -158,3 +158,50 @@ BENCHMARK(BM_RenderLevelPart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace aha
+
+#include "game_config.h"
+#include "platform/app/playscript.h"
+
+namespace aha {
+namespace {
+
+// A real level over the main scene, as the player sees it once it has slid in: one frame's
+// logic and drawing. Level 3 stands for levels 1 to 10; 13 (six word cards with their
+// labels, the thought box) is the heaviest of levels 13, 29, 31, 33, 34, 36 and 39.
+void BM_PlayedLevelFrame(benchmark::State& state) {
+    static const AppConfig config = [] {
+        AppConfig c = GameConfig();
+        c.registerTypes();
+        return c;
+    }();
+    const int level = static_cast<int>(state.range(0));
+    if (config.resetStatics) config.resetStatics();
+    Engine e(BenchOptions(kDataDir));
+    Renderer r;
+    r.Init(true);
+    if (!e.LoadSceneNow("PlayOk")) {
+        state.SkipWithError("no main scene");
+        return;
+    }
+    PlayHooks hooks;
+    hooks.startLevel = config.startLevel;
+    PlayScript script(hooks);
+    std::string n = std::to_string(level);
+    if (PlayResult res =
+            script.Run("pref level " + n + "\nstart " + n + "\nwait 1\nexpect level " + n, "bench");
+        !res) {
+        state.SkipWithError(res.message.c_str());
+        return;
+    }
+    r.Draw(e);
+    long hits0 = r.stats().cacheHits, misses0 = r.stats().cacheMisses;
+    for (auto _ : state) {
+        e.Step();
+        r.Draw(e);
+    }
+    Report(state, r, hits0, misses0);
+}
+BENCHMARK(BM_PlayedLevelFrame)->Arg(3)->Arg(13)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace aha

@@ -16,7 +16,14 @@
 #include "levels/drag_drop.h"
 #include "levels/level_10.h"
 #include "levels/level_12.h"
+#include "levels/level_13.h"
 #include "levels/level_15.h"
+#include "levels/level_29.h"
+#include "levels/level_31.h"
+#include "levels/level_33.h"
+#include "levels/level_34.h"
+#include "levels/level_36.h"
+#include "levels/level_39.h"
 #include "levels/level_5.h"
 #include "levels/level_6.h"
 #include "levels/level_7.h"
@@ -49,7 +56,6 @@ void RegisterGameTypes() {
     // game flow core
     RegisterController<GameManager>("GameManager");
     RegisterController<Storage>("Storage");
-    RegisterController<IdeaCount>("IdeaCount");
     RegisterController<DataGane>("DataGane");
     RegisterController<Level>("Level");
     RegisterController<RootGameobject>("RootGameobject");
@@ -103,6 +109,13 @@ void RegisterGameTypes() {
     RegisterController<Level_10_Shake>("Level_10_Shake");
     RegisterController<Level_12_Shake>("Level_12_Shake");
     RegisterController<Level_15_TapOnly>("Level_15_TapOnly");
+    RegisterController<Level_13_DragDrop, LevelDragDrop>("Level_13_DragDrop");
+    RegisterController<Level_29_TapDragDrop, LevelDragDrop>("Level_29_TapDragDrop");
+    RegisterController<Level_31_DragRope, LevelDragDrop>("Level_31_DragRope");
+    RegisterController<Level_33_DragDropWin, LevelDragDrop>("Level_33_DragDropWin");
+    RegisterController<Level_34_DragDropWin, LevelDragDrop>("Level_34_DragDropWin");
+    RegisterController<Level_36_ScareCrowPumkin, LevelDragDrop>("Level_36_ScareCrowPumkin");
+    RegisterController<Level_39_KillGorrila, LevelDragDrop>("Level_39_KillGorrila");
 }
 
 void ResetGameStatics() {

@@ -24,6 +24,8 @@ struct Constants {
     static constexpr const char* CollideMeToWin = "CollideMeToWin";
     static constexpr const char* DropTrigger = "@DROPTRIGGER";
     static constexpr const char* Hold = "@HOLD";
+    // not one of the shared tags, but the drop target of several later levels (29 to 36)
+    static constexpr const char* Drop = "@DROP";
 
     enum class GamePhase { Play_Phase = 0, Menu_Phase = 1 };
     static const char* Name(GamePhase p) { return p == GamePhase::Play_Phase ? "Play_Phase" : "Menu_Phase"; }

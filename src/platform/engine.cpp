@@ -550,7 +550,6 @@ void Engine::StepAsyncLoad() {
 
 // ---- frame ---------------------------------------------------------------------------------------
 void Engine::Step() {
-    if (frameHooks_.before) frameHooks_.before(*this);
     input_.BeginFrame();
     RunStarts();
     RunUpdates();
@@ -574,7 +573,6 @@ void Engine::Step() {
     unscaledTime_ += kFrameSeconds;
     time_ += kFrameSeconds;
     clock_.Advance(kFrameSeconds);
-    if (frameHooks_.after) frameHooks_.after(*this);
 }
 
 void Engine::SetFocus(bool focused) {

@@ -36,14 +36,8 @@ def build():
         mark("WrongPos", -0.15, -2.45),
         mark("WinPos", -0.15, -1.9),
         # the counter
-        children(panel("Counter", 0, -660, 1040, 230, fill="#fff8e7", edge="#f2c14e", corner=0.2),
-                 button("MinusBtn", -400, 0, 170, 170, icon="➖", fill=PURPLE, edge="#6b5bd6",
-                        on=[bind(".", "ClickNimbus", "Level_8_ClickButton")]),
-                 label("Number", "0", -190, 0, 220, 170, size=96),
-                 button("PlusBtn", 20, 0, 170, 170, icon="➕", fill=PURPLE, edge="#6b5bd6",
-                        on=[bind(".", "ClickPlus", "Level_8_ClickButton")]),
-                 button("OkBtn", 300, 0, 300, 170, text="OK", size=80, fill=GREEN, edge=GREEN_DARK,
-                        on=[bind(".", "ClickOk", "Level_8_ClickButton")])),
+        counter(bind(".", "ClickNimbus", "Level_8_ClickButton"), bind(".", "ClickPlus", "Level_8_ClickButton"),
+                bind(".", "ClickOk", "Level_8_ClickButton")),
     ]
     for i, (x, y, s) in enumerate(sky):
         kids.insert(2 + i, obj("SkyStar%d" % (i + 1), x, y, "⭐", s))

@@ -99,6 +99,16 @@ def sky(top=SKY_TOP, bottom=SKY_BOTTOM, ground=None, ground_top=-2.2):
     return group("Backdrop", kids)
 
 
+def counter(minus, plus, ok, y=-660):
+    """The counting levels' bar: minus, the number (its label "Counter/Number" starts at 0), plus
+    and OK, each button bound to the given binding; y in canvas pixels."""
+    return children(panel("Counter", 0, y, 1040, 230, fill="#fff8e7", edge="#f2c14e", corner=0.2),
+                    button("MinusBtn", -400, 0, 170, 170, icon="➖", fill=PURPLE, edge="#6b5bd6", on=[minus]),
+                    label("Number", "0", -190, 0, 220, 170, size=96),
+                    button("PlusBtn", 20, 0, 170, 170, icon="➕", fill=PURPLE, edge="#6b5bd6", on=[plus]),
+                    button("OkBtn", 300, 0, 300, 170, text="OK", size=80, fill=GREEN, edge=GREEN_DARK, on=[ok]))
+
+
 def level_root(n, controllers, kids):
     root = {"name": "Level_%d" % n, "controllers": [ctl("Level")] + controllers}
     return children(root, *kids)
