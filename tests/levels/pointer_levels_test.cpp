@@ -58,6 +58,16 @@ std::string Level29(int enable, int disable) {
            list(enable) + "], \"disable\": [" + list(disable) + "]}}]}]}";
 }
 
+std::string Level13(bool boxCollider, int rightWords) {
+    std::string words;
+    for (int i = 0; i < rightWords; ++i) words += std::string(i ? ", " : "") + "\"W\"";
+    return std::string("{\"name\": \"Level_13\", \"children\": [{\"name\": \"W\"}, {\"name\": \"Box\"") +
+           (boxCollider ? ", \"collider\": {\"box\": [2, 1]}" : "") +
+           "}, {\"name\": \"Words\", \"controllers\": [{\"class\": \"Level_13_DragDrop\", \"fields\": "
+           "{\"thinkBox\": \"Box\", \"wordZInList\": [" +
+           words + "]}}]}]}";
+}
+
 TEST_F(PointerLevels, ContentRulesNameTheFileAndPath) {
     Boot();
     const RuleCase cases[] = {
