@@ -24,6 +24,9 @@ def build():
         obj("Cake", -1.2, -0.9, "🎂", 1.6, sort=1),
         fly("Fly1", -0.95, -0.4),
         obj("Jar", 1.3, -1.1, "🫙", 1.3, sort=1),
+        # the fly seen through the glass; the empty jar shown once the lid is off covers it
+        obj("FlyInJar", 1.3, -1.15, "🪰", 0.4, sort=2, color="#ffffffaa"),
+        obj("EmptyJar", 1.3, -1.1, "🫙", 1.3, sort=3, active=False),
         obj("Buzz", 1.95, -0.2, pic=None, sort=2, text={"text": "bzz", "size": 44, "color": "#2b2d42", "bold": True}),
         obj("JarLid@DRAG", 1.3, -0.42, pic=shape("roundRect", fill="#e63946", bottom="#b02a35", outline="#7a1c24",
                                                  width=4, corner=0.3), size=[0.95, 0.3], sort=3,
@@ -33,7 +36,7 @@ def build():
         fly("Fly2", 1.55, 0.55, active=False),
         obj("Teacup", -1.6, -2.9, "☕", 0.8, sort=3),
         mark("VPos", 0.2, 0.2),
-        group("Flies", [], controllers=[ctl("Level_34_DragDropWin", activeList=["LidOnTable", "Fly2"],
+        group("Flies", [], controllers=[ctl("Level_34_DragDropWin", activeList=["LidOnTable", "EmptyJar", "Fly2"],
                                             vPos="VPos")]),
     ]
     return level_root(34, [], kids)
