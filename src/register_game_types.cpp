@@ -18,6 +18,12 @@
 #include "levels/level_12.h"
 #include "levels/level_13.h"
 #include "levels/level_15.h"
+#include "levels/level_16.h"
+#include "levels/level_17.h"
+#include "levels/level_21.h"
+#include "levels/level_22.h"
+#include "levels/level_25.h"
+#include "levels/level_26.h"
 #include "levels/level_29.h"
 #include "levels/level_31.h"
 #include "levels/level_33.h"
@@ -108,8 +114,16 @@ void RegisterGameTypes() {
     RegisterController<Level_10_DragDrop, LevelDragDrop>("Level_10_DragDrop");
     RegisterController<Level_10_Shake>("Level_10_Shake");
     RegisterController<Level_12_Shake>("Level_12_Shake");
-    RegisterController<Level_15_TapOnly>("Level_15_TapOnly");
     RegisterController<Level_13_DragDrop, LevelDragDrop>("Level_13_DragDrop");
+    RegisterController<Level_15_TapOnly>("Level_15_TapOnly");
+    RegisterController<Level_16_DragDrop, LevelDragDrop>("Level_16_DragDrop");
+    RegisterController<Level_17_DragDrop, LevelDragDrop>("Level_17_DragDrop");
+    RegisterController<Level_17_MultiTouch>("Level_17_MultiTouch");
+    RegisterController<Level_21_UpdateMove>("Level_21_UpdateMove");
+    RegisterController<Level_21_DragDrop, LevelDragDrop>("Level_21_DragDrop");
+    RegisterController<Level_22_Tap_DragDrop, LevelDragDrop>("Level_22_Tap_DragDrop");
+    RegisterController<Level_25_MoveDog, LevelDragDrop>("Level_25_MoveDog");
+    RegisterController<Level_26_MoveDrag, LevelDragDrop>("Level_26_MoveDrag");
     RegisterController<Level_29_TapDragDrop, LevelDragDrop>("Level_29_TapDragDrop");
     RegisterController<Level_31_DragRope, LevelDragDrop>("Level_31_DragRope");
     RegisterController<Level_33_DragDropWin, LevelDragDrop>("Level_33_DragDropWin");

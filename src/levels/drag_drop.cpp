@@ -18,6 +18,13 @@ DragRules DefaultDragRules(DragInput input) {
     return r;
 }
 
+DragRules FingerOnlyTouchRules() {
+    DragRules r = DefaultDragRules(DragInput::Touch);
+    r.stopsOnWinFlag = false;
+    r.stopsWhenCantDragDrop = false;
+    return r;
+}
+
 void LevelDragDrop::Describe(ClassBuilder<LevelDragDrop>& b) {
     using C = LevelDragDrop;
     b.field("isReturnable", &C::isReturnable).field("isDragToWin", &C::isDragToWin);
@@ -190,14 +197,23 @@ void LevelDragDrop::OnPointerReleased() {
 // ---- operations ---------------------------------------------------------------------------
 
 bool LevelDragDrop::CheckDrop() {
-    if (!isDragToWin) return false;
+    if (!WinDropHit(true)) return false;
+    ReportWin(node(), winEff.get());
+    WinDisplay();
+    return true;
+}
+
+bool LevelDragDrop::WinDropHit(bool gatedByIsDragToWin) {
+    if (gatedByIsDragToWin && !isDragToWin) return false;
     Node* held = currentSelected.get();
     if (!held) return false;
     dropHits = QueryAll(HeldPos(), rules.winDropDistance);
-    if (!NameHas(held, Constants::DragMeToWin) || !FirstHitTagged(dropHits, Constants::DropWinPos))
-        return false;
-    ReportWin(node(), winEff.get());
-    WinDisplay();
+    return NameHas(held, Constants::DragMeToWin) && FirstHitTagged(dropHits, Constants::DropWinPos);
+}
+
+bool LevelDragDrop::CheckDropWinOnly(bool gatedByIsDragToWin) {
+    if (!WinDropHit(gatedByIsDragToWin)) return false;
+    GameManager::Win();
     return true;
 }
 

@@ -86,6 +86,9 @@ struct DragRules {
 // The family's defaults for an input mode: touch as above; pointer without the win-flag and
 // canDragDrop guards and without raising the held object.
 DragRules DefaultDragRules(DragInput input = DragInput::Touch);
+// Touch mode with a finger down as the only guard: input goes on after the win flag is set and
+// whatever canDragDrop says (the members whose own steps decide when input ends).
+DragRules FingerOnlyTouchRules();
 
 class LevelDragDrop : public Controller {
   public:
@@ -155,6 +158,12 @@ class LevelDragDrop : public Controller {
     // A wrong drop shown at the held object: the wrong-answer effect there, the object back;
     // with `restart`, the level then restarts as lost (RootGameobject::RestartWhenLose).
     void WrongDropAtHeld(bool restart = false);
+    // CheckDrop's test without its report: a "DragMeToWin" object held over a "@DropWinPos"
+    // spot (the query goes into dropHits); with the flag, only while isDragToWin is set.
+    bool WinDropHit(bool gatedByIsDragToWin);
+    // CheckDrop as some touch members have it: its success reports GameManager::Win() alone,
+    // with no win effect and no WinDisplay.
+    bool CheckDropWinOnly(bool gatedByIsDragToWin);
 
     // ---- helpers ----
     RootGameobject* Root() const;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/level.h"
 #include "core/root_gameobject.h"
 #include "platform/engine.h"
+#include "platform/time/tween.h"
 
 namespace aha {
 
@@ -33,6 +35,15 @@ Node* FirstHitTagged(const std::vector<RayHit>& hits, const char* tag) {
 void ReportWin(const Node* self, Node* effectAt) {
     if (auto* root = RootGameobject::Of(self)) root->PlayWinEff(effectAt);
     GameManager::Win();
+}
+
+void ReportWinLater(const Node* self, float seconds, std::function<void()> then) {
+    Ref<Node> level(LiveLevel(const_cast<Node*>(self)));
+    tween::DelayedCall(seconds, [level, then = std::move(then)] {
+        if (!IsLive(level) || GameManager::wonLevel == level) return;
+        GameManager::Win();
+        if (then) then();
+    });
 }
 
 }  // namespace aha

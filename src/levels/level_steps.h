@@ -1,6 +1,7 @@
 // Small steps that every level controller shares, drag family or not: where a screen point
 // lands in the world, the point queries, name tags, and how a level reports its win.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/physics/physics.h"
@@ -26,5 +27,9 @@ Node* FirstHitTagged(const std::vector<RayHit>& hits, const char* tag);
 // game-wide win flag), then GameManager::Win() (the win screen follows). `self` is any node
 // of the level, used to find the scene root.
 void ReportWin(const Node* self, Node* effectAt);
+// The level reports its win `seconds` from now: GameManager::Win(), then `then`. Nothing at all
+// happens when the level instance that `self` belongs to has been left, replaced or already
+// won by then, so a control that stays live after a win cannot report it a second time.
+void ReportWinLater(const Node* self, float seconds, std::function<void()> then = {});
 
 }  // namespace aha
