@@ -3,6 +3,9 @@
 #include "core/audio_manager.h"
 #include "core/data.h"
 #include "core/game_manager.h"
+#include "core/level.h"
+#include "core/pause.h"
+#include "core/root_gameobject.h"
 #include "platform/engine.h"
 #include "progression/daily.h"
 #include "register_game_types.h"
@@ -25,6 +28,13 @@ bool StartLevel(Engine& engine, int n) {
             daily->Back();
             engine.StepFrames(30);
         }
+    }
+    // A level being played is left through the pause screen's level-grid button, as a player
+    // would: the grid's buttons are switched off while a level covers them.
+    if (auto* root = engine.FindController<RootGameobject>();
+        root && root->pause && LiveLevel(root->node())) {
+        root->pause->Level();
+        engine.StepFrames(45);
     }
     // Bring the grid up from the home screen first, as a player would.
     if (screen->anchoredPosition().x != 0 || !screen->activeInHierarchy()) {
@@ -82,6 +92,49 @@ std::vector<std::string> ContentNotes(Content& content) {
     return {"levels without a template yet (refused with a message when started): " + missing};
 }
 
+// What the player sees, for the frame-time run: the topmost of the transition, the popups,
+// the screens that slide over the picture, then the level, the grid or the home screen.
+std::string ScreenOf(Engine& engine) {
+    if (engine.sceneName() != "PlayOk" || engine.roots().empty()) return engine.sceneName();
+    Node* root = engine.roots().front();
+    const Camera& cam = engine.camera();
+    auto shown = [&](const char* name) -> Node* {
+        for (int i = 0; i < root->childCount(); ++i) {
+            Node* n = root->child(i);
+            if (n->name != name) continue;
+            if (!n->activeInHierarchy()) return nullptr;
+            // A sliding screen counts from the moment it enters the camera's view.
+            Rect r = n->WorldRect();
+            float halfW = cam.worldWidth() / 2, halfH = cam.worldHeight() / 2;
+            bool overlaps = r.x < cam.position.x + halfW && r.x + r.w > cam.position.x - halfW &&
+                            r.y < cam.position.y + halfH && r.y + r.h > cam.position.y - halfH;
+            return overlaps ? n : nullptr;
+        }
+        return nullptr;
+    };
+    static const std::pair<const char*, const char*> kOnTop[] = {
+        {"TransMask", "transition"},        {"QuitPopup", "quit popup"}, {"RatePopup", "rate popup"},
+        {"NoLevelPopup", "no-level popup"}, {"WinScr", "win popup"},     {"PauseScr", "pause"},
+        {"SkipScr!Skip", "skip"},           {"BoatScr", "boat"},         {"DailyScr", "daily"},
+        {"SettingScr", "settings"},
+    };
+    for (auto& [node, screen] : kOnTop)
+        if (shown(node)) return screen;
+    if (Node* select = shown("SelectLevelScr")) {
+        for (int i = 0; i < select->childCount(); ++i) {
+            Node* container = select->child(i);
+            if (container->name != "Level") continue;
+            for (int k = 0; k < container->childCount(); ++k) {
+                Node* level = container->child(k);
+                if (level->activeInHierarchy() && !level->destroyed())
+                    return "level " + std::to_string(DigitsOf(level->name));
+            }
+        }
+        return "level grid";
+    }
+    return "home";
+}
+
 }  // namespace
 
 AppConfig GameConfig() {
@@ -94,6 +147,7 @@ AppConfig GameConfig() {
     c.readState = ReadState;
     c.soundClipForField = ClipForField;
     c.contentNotes = ContentNotes;
+    c.screenOf = ScreenOf;
     return c;
 }
 

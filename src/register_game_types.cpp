@@ -62,6 +62,7 @@ void RegisterGameTypes() {
     // game flow core
     RegisterController<GameManager>("GameManager");
     RegisterController<Storage>("Storage");
+    RegisterController<IdeaCount>("IdeaCount");
     RegisterController<DataGane>("DataGane");
     RegisterController<Level>("Level");
     RegisterController<RootGameobject>("RootGameobject");

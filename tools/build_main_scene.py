@@ -33,6 +33,8 @@ BAR_IN, BAR_OUT = (BAR_SHIFT, 880), (BAR_SHIFT, 1120)
 IDEA_IN, IDEA_OUT = (0, 715), (0, 1350)
 GRID_Y = -40
 QUESTION_IN, QUESTION_OUT = (0, 690), (1300, 690)
+# Every counter of ideas keeps itself at the stored count.
+IDEA_COUNT = [ctl("IdeaCount")]
 
 
 # ---- the root animation player ----------------------------------------------------------------
@@ -43,17 +45,23 @@ def states():
         s.append({"name": name, "layer": layer, "clip": clip(length, tracks, events=events)})
 
     # layer 0: the main screens
-    add("HomeIdle", 0, 0.01, [
+    # The grid is switched on as it comes into sight and off once it is out of it, so that its
+    # buttons work out their looks and the current-level marker again on every way onto it.
+    grid_on = track("SelectLevelScr/Grid", "active", [[0, 1]], step=True)
+    grid_off_at = lambda t: track("SelectLevelScr/Grid", "active", [[0, 1], [t, 0]], step=True)
+    add("HomeIdle", 0, 0.01, [track("SelectLevelScr/Grid", "active", [[0, 0]], step=True),
         slide("HomeScr", (0, 0), (0, 0), 0.01), slide("SelectLevelScr", OFF_RIGHT, OFF_RIGHT, 0.01),
         slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", (0, 0), (0, 0), 0.01),
         slide("SettingScr", OFF_DOWN, OFF_DOWN, 0.01), slide("DailyScr", OFF_DOWN, OFF_DOWN, 0.01),
         slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_OUT, 0.01)])
-    add("SelectLevelIn", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT), slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
-    add("SelectLevelOut", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0)), slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
-    add("GameIn", 0, 0.45, [slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
+    add("SelectLevelIn", 0, 0.4, [grid_on, slide("HomeScr", (0, 0), OFF_LEFT),
+                                  slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
+    add("SelectLevelOut", 0, 0.4, [grid_off_at(0.4), slide("HomeScr", OFF_LEFT, (0, 0)),
+                                   slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
+    add("GameIn", 0, 0.45, [grid_off_at(0.45), slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
                             slide("SelectLevelScr/Level", (0, 0), (-500, 0), 0.45),
                             slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_IN, 0.45)])
-    add("GameOut", 0, 0.45, [slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
+    add("GameOut", 0, 0.45, [grid_on, slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
                              slide("SelectLevelScr/Level", (-500, 0), (0, 0), 0.45),
                              slide("SelectLevelScr/QuestionLine", QUESTION_IN, QUESTION_OUT, 0.45)])
     add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0))])
@@ -100,7 +108,7 @@ def home():
                     on=[bind("HomeScr", "SettingBtn")]),
              children(button("IdeaBtn", -110, -520, 170, 170, icon="💡", fill=YELLOW, edge=ORANGE,
                              on=[bind("HomeScr", "Idea")]),
-                      label("Count", "2", 50, -55, 90, 70, size=46, color=INK)),
+                      label("Count", "2", 50, -55, 90, 70, size=46, color=INK, controllers=IDEA_COUNT)),
              button("DailyBtn", 110, -520, 170, 170, icon="📅", fill=PINK, edge="#e04a6d",
                     on=[bind("HomeScr", "Daily")]),
              button("BoatBtn", 330, -520, 170, 170, icon="⛵", fill=GREEN, edge=GREEN_DARK,
@@ -116,7 +124,7 @@ def idea_panel():
     p["controllers"] = [ctl("IdeaScr")]
     card = children(panel("Card", 0, 0, 960, 230),
                     emoji("Bulb", "💡", -380, 25, 130),
-                    label("Count", "2", -380, -70, 160, 64, size=52),
+                    label("Count", "2", -380, -70, 160, 64, size=52, controllers=IDEA_COUNT),
                     label("Info", "Ideas buy hints (1) and skips (2)", 70, 50, 760, 70, size=38, bold=False),
                     button("MoreBtn", 70, -45, 480, 100, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
                            size=46, on=[bind("Ads", "CallVideoAd", "AdHelper")]))
@@ -171,7 +179,7 @@ def top_bar():
              # the controller moves it: x 563 in the menus (right edge), 350 in play (left of skip)
              children(button("Idea", 563, 0, 170, 110, icon="💡", fill=YELLOW, edge=ORANGE,
                              on=[bind("TopBar", "Pause"), bind("PauseScr", "ShowHint")]),
-                      label("Count", "2", 42, -2, 80, 80, size=50)),
+                      label("Count", "2", 42, -2, 80, 80, size=50, controllers=IDEA_COUNT)),
              button("SkipBtn", x(460), 0, 120, 120, icon="⏭️", fill=PINK, edge="#e04a6d", active=False,
                     on=[bind("TopBar", "OpenSkipScr")]),
              ui("PassLevel", x(200), 0, 10, 10, active=False))
@@ -243,13 +251,22 @@ def effects():
     return [burst("WinEff", "✅"), burst("WrongEff", "❌"), children(ui("OMarks", 0, 0, 10, 10), *marks)]
 
 
+# The screen's half-diagonal is 5.74 world units. At the mask's full scale (0.1) the opening's
+# radius is 13, so it clears the whole screen, top bar and corners, while the mask is not half
+# grown: a quick close at the start and a quick open after the dark pause.
+IRIS_DIAMETER = 260
+
+
 def trans_mask():
-    # Mask is the square opening (invisible); the curtain's four panels cover the rest.
+    # Mask is only a scale (invisible); the curtain's round opening follows it and the dark
+    # sprite under the opening covers everything outside it.
     t = ui("TransMask", 0, 0, 1080, 1920, active=False, sortOrder=500)
     t["controllers"] = [ctl("Transion", Mask="TransMask/Mask")]
-    panel_sprite = {"shape": shape("rect", fill="#2b2d42"), "size": [1, 1]}
-    curtain = {"name": "Curtain", "controllers": [ctl("IrisCurtain", hole="TransMask/Mask", holeSize=120)],
-               "children": [{"name": "Panel%d" % i, "sprite": dict(panel_sprite)} for i in range(4)]}
+    dark = {"name": "Dark", "sprite": {"shape": shape("rect", fill="#2b2d42"), "size": [6.2, 10.6],
+                                       "mask": "visibleOutsideRound"}}
+    opening = children({"name": "Opening", "sprite": {"size": [1, 1]}}, dark)
+    curtain = children({"name": "Curtain", "controllers": [ctl("IrisCurtain", hole="TransMask/Mask",
+                                                               holeSize=IRIS_DIAMETER)]}, opening)
     return children(t, {"name": "Mask", "scale": [0.1, 0.1, 0]}, curtain)
 
 

@@ -120,4 +120,13 @@ void Storage::AddBoardPiece() {
     P().SetInt(Constants::BoardPiece, Plus(GetBoardPiece(), 1));
 }
 
+void IdeaCount::Show() {
+    int ideas = Storage::GetIdea();
+    if (ideas == shown_) return;
+    TextView* t = node()->FindText();
+    if (!t) return;
+    t->text = std::to_string(ideas);
+    shown_ = ideas;
+}
+
 }  // namespace aha

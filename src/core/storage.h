@@ -33,4 +33,18 @@ class Storage : public Controller {
     static void AddBoardPiece();
 };
 
+// Keeps the text label of its node at the stored idea count while the label is shown. Every
+// counter of ideas carries one: some changes of the count (a skip, a hint, a gift that lands
+// while another screen's counter is in sight) refresh no label of their own.
+class IdeaCount : public Controller {
+  public:
+    static void Describe(ClassBuilder<IdeaCount>&) {}
+    void OnEnable() override { Show(); }
+    void Update() override { Show(); }
+
+  private:
+    void Show();
+    int shown_ = -1;
+};
+
 }  // namespace aha

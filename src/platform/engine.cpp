@@ -550,6 +550,7 @@ void Engine::StepAsyncLoad() {
 
 // ---- frame ---------------------------------------------------------------------------------------
 void Engine::Step() {
+    if (frameHooks_.before) frameHooks_.before(*this);
     input_.BeginFrame();
     RunStarts();
     RunUpdates();
@@ -573,6 +574,7 @@ void Engine::Step() {
     unscaledTime_ += kFrameSeconds;
     time_ += kFrameSeconds;
     clock_.Advance(kFrameSeconds);
+    if (frameHooks_.after) frameHooks_.after(*this);
 }
 
 void Engine::SetFocus(bool focused) {

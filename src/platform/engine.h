@@ -118,6 +118,12 @@ class Engine {
 
     // ---- frames and time ----
     void Step();  // one frame of 1/60 s
+    // Called at the start and at the end of every Step, wherever it is called from (a play
+    // script, the level start's own frames): the frame-time run times and draws each frame.
+    struct FrameHooks {
+        std::function<void(Engine&)> before, after;
+    };
+    void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
     void StepFrames(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
@@ -182,6 +188,7 @@ class Engine {
     AdsSdk ads_;
     Content content_;
     Renderer* renderer_ = nullptr;
+    FrameHooks frameHooks_;
 
     std::vector<Node*> roots_;  // owned
     std::vector<Ref<Node>> pendingDestroy_;

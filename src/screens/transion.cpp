@@ -46,25 +46,13 @@ void Transion::TransOut() {
 
 void IrisCurtain::Layout() {
     Node* h = hole.get();
-    if (!h || node()->childCount() < 4) return;
-    Vec3 c = h->position();
-    float half = holeSize * std::fabs(h->lossyScale().x) / 2;
-    constexpr float kFar = 20;  // well past every edge of the screen
-    // top, bottom, left, right panels around the opening
-    struct Panel {
-        float x0, y0, x1, y1;
-    } panels[4] = {{c.x - kFar, c.y + half, c.x + kFar, c.y + kFar},
-                   {c.x - kFar, c.y - kFar, c.x + kFar, c.y - half},
-                   {c.x - kFar, c.y - half, c.x - half, c.y + half},
-                   {c.x + half, c.y - half, c.x + kFar, c.y + half}};
-    for (int i = 0; i < 4; ++i) {
-        Node* p = node()->child(i);
-        if (!p->sprite) p->sprite = std::make_unique<SpriteView>();
-        p->SetPosition({(panels[i].x0 + panels[i].x1) / 2, (panels[i].y0 + panels[i].y1) / 2, 0});
-        Vec3 s = node()->lossyScale();
-        p->sprite->size = {(panels[i].x1 - panels[i].x0) / (s.x ? s.x : 1),
-                           (panels[i].y1 - panels[i].y0) / (s.y ? s.y : 1)};
-    }
+    if (!h || node()->childCount() < 1) return;
+    Node* opening = node()->child(0);
+    if (!opening->sprite) opening->sprite = std::make_unique<SpriteView>();
+    Vec3 s = node()->lossyScale();
+    float d = holeSize * std::fabs(h->lossyScale().x);
+    opening->SetPosition(h->position());
+    opening->sprite->size = {d / (s.x ? std::fabs(s.x) : 1), d / (s.y ? std::fabs(s.y) : 1)};
 }
 
 void IdeaScr::Describe(ClassBuilder<IdeaScr>& b) {

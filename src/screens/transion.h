@@ -14,15 +14,17 @@ class Transion : public Controller {
     void TransOut();
 };
 
-// The dark curtain of the transition: four panels that cover everything outside the mask's
-// square, so the square shrinking to nothing closes the screen and growing opens it again.
+// The dark curtain of the transition: a round opening that follows the mask's scale, so the
+// mask shrinking to nothing closes the screen and growing opens it again. Child 0 of the
+// curtain is the opening (a sprite without a picture, sized here); its child, a dark sprite
+// masked "visibleOutsideRound", covers everything outside the circle.
 class IrisCurtain : public Controller {
   public:
     static void Describe(ClassBuilder<IrisCurtain>& b) {
         b.field("hole", &IrisCurtain::hole).field("holeSize", &IrisCurtain::holeSize);
     }
     Ref<Node> hole;        // the node whose scale sizes the opening
-    float holeSize = 120;  // world units of the opening at scale 1
+    float holeSize = 120;  // diameter of the opening at scale 1, world units
     void Start() override { Layout(); }
     void Update() override { Layout(); }
 

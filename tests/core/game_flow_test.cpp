@@ -1,5 +1,7 @@
 // The game flow on the real main scene, with small stand-in levels: start, win, the win
 // screen and the next-level step, losses, pause, hint and skip, the top bar.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +14,7 @@
 #include "screens/level_btn.h"
 #include "settings/setting.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace aha {
 namespace {
@@ -481,6 +484,41 @@ TEST_F(GameFlow, OMarksStayUntilTheNextLevelStarts) {
     WinAndNext();
     EXPECT_FALSE(root->oEff[0]->activeSelf());
     EXPECT_FALSE(root->oEff[1]->activeSelf());
+}
+
+// The frame-time run names the screen each frame shows: level 1's walkthrough passes the
+// home screen, the grid, the level, the win popup and the transition to level 2 (the script
+// ends behind its curtain), in order.
+TEST(FrameTimes, EachFrameIsTimedAndNamedForItsScreen) {
+    test::TempDir dir("aha-frame-times");
+    std::string out = dir.file("frames.tsv");
+    std::string cmd = std::string("cd '") + AHA_SOURCE_DIR + "' && SDL_AUDIODRIVER=dummy " + AHA_BINARY +
+                      " --headless --fresh --script tests/levels/level_1.play --frame-times '" + out +
+                      "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(out);
+    std::string line, last;
+    std::vector<std::string> order;
+    long frames = 0, peak = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("# peak_rss_kb\t", 0) == 0) peak = std::stol(line.substr(14));
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        size_t at = 0;
+        for (size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+            f.push_back(line.substr(at, tab - at));
+        f.push_back(line.substr(at));
+        ASSERT_EQ(f.size(), 6u) << line;
+        EXPECT_GT(std::stod(f[3]) + std::stod(f[4]), 0) << line;
+        ++frames;
+        if (f[2] != last) order.push_back(last = f[2]);
+    }
+    EXPECT_GT(frames, 500);
+    EXPECT_GT(peak, 0);
+    auto at = [&](const std::string& s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+    std::vector<long> seen = {at("home"), at("level grid"), at("level 1"), at("win popup"), at("transition")};
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_LT(seen[i], static_cast<long>(order.size())) << i;
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 }  // namespace

@@ -299,12 +299,14 @@ TEST_F(RenderTest, MasksClipToTheParentSprite) {
     loose->SetParent(holder);
     struct Case {
         SpriteView::Mask mask;
-        Color inWindow, outside;
+        Color inWindow, outside, windowCorner;
         bool looseShows;
     } cases[] = {
-        {SpriteView::Mask::None, kRed, kRed, true},
-        {SpriteView::Mask::VisibleInside, kRed, Color::White(), false},
-        {SpriteView::Mask::VisibleOutside, kGreen, kRed, true},
+        {SpriteView::Mask::None, kRed, kRed, kRed, true},
+        {SpriteView::Mask::VisibleInside, kRed, Color::White(), kRed, false},
+        {SpriteView::Mask::VisibleOutside, kGreen, kRed, kGreen, true},
+        // the hole is the circle inscribed in the window: its corners are covered
+        {SpriteView::Mask::VisibleOutsideRound, kGreen, kRed, kRed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mask));
@@ -314,6 +316,8 @@ TEST_F(RenderTest, MasksClipToTheParentSprite) {
         EXPECT_TRUE(Near(At(f, {0.5f, 0.5f}), c.inWindow)) << Show(At(f, {0.5f, 0.5f}));
         EXPECT_TRUE(Near(At(f, {1.5f, 0}), c.outside)) << Show(At(f, {1.5f, 0}));
         EXPECT_TRUE(Near(At(f, {-1.5f, 1.5f}), c.outside)) << "the band above and beside";
+        EXPECT_TRUE(Near(At(f, {-0.85f, 0.85f}), c.windowCorner)) << Show(At(f, {-0.85f, 0.85f}));
+        EXPECT_TRUE(Near(At(f, {0, -0.9f}), c.inWindow)) << "just inside the circle's edge";
         EXPECT_TRUE(Near(At(f, {0, -3.5f}), c.looseShows ? kBlue : Color::White()));
     }
     (void)window;
@@ -352,7 +356,7 @@ TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
     star.emoji = "⭐";
     Node* s = Sprite("Star", {0, 2}, {1, 1}, star);
     s->localRotation = 20;
-    Box("Box", {0, -2}, {1, 1}, kBlue);
+    Sprite("Ball", {0, -2}, {1, 1}, ShapePicture(Shape::Kind::Circle, kBlue));
     Node* label = Label("Level 1", {0, 0}, {600, 120}, TextView::Align::Center);
     label->text->outlineColor = Color::White();
     label->text->outlineWidth = 3;
@@ -390,27 +394,92 @@ TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
 }
 
 TEST_F(RenderTest, TheCacheDropsTheLeastRecentlyUsed) {
-    // Four 96 x 96 pictures, room for three.
-    renderer.SetCacheBudget(3 * 96 * 96 * 4);
+    // Five 96 x 96 pictures, room for four (a picture may take a quarter of the cache).
+    renderer.SetCacheBudget(4 * 96 * 96 * 4);
     std::vector<Node*> boxes;
-    for (Color c : {kRed, kGreen, kBlue, Color::Black()}) {
-        boxes.push_back(Box("B", {0, 0}, {1, 1}, c));
+    for (Color c : {kRed, kGreen, kBlue, Color::Black(), Color::White()}) {
+        boxes.push_back(Sprite("B", {0, 0}, {1, 1}, ShapePicture(Shape::Kind::Circle, c)));
         boxes.back()->SetActive(false);
     }
     auto show = [&](int i) {
-        for (int k = 0; k < 4; ++k) boxes[k]->SetActive(k == i);
+        for (int k = 0; k < 5; ++k) boxes[k]->SetActive(k == i);
         renderer.Draw(*engine);
         return renderer.stats().rasterised;
     };
-    EXPECT_EQ(show(0), 1);
-    EXPECT_EQ(show(1), 1);
-    EXPECT_EQ(show(2), 1);
+    for (int i : {0, 1, 2, 3}) EXPECT_EQ(show(i), 1) << i;
     EXPECT_EQ(show(0), 0) << "still cached, and now the most recent";
-    EXPECT_EQ(show(3), 1) << "drops green, the least recently used";
+    EXPECT_EQ(show(4), 1) << "drops green, the least recently used";
     EXPECT_EQ(show(0), 0);
     EXPECT_EQ(show(1), 1);
-    EXPECT_LE(renderer.stats().cacheBytes, size_t{3 * 96 * 96 * 4});
-    EXPECT_EQ(renderer.stats().cachedTextures, 3);
+    EXPECT_LE(renderer.stats().cacheBytes, size_t{4 * 96 * 96 * 4});
+    EXPECT_EQ(renderer.stats().cachedTextures, 4);
+}
+
+TEST_F(RenderTest, APictureTooBigForTheCacheIsDrawnWithoutEmptyingIt) {
+    renderer.SetCacheBudget(4 * 96 * 96 * 4);
+    Sprite("Small", {-1, 0}, {1, 1}, ShapePicture(Shape::Kind::Circle, kRed));
+    Node* big = Sprite("Big", {1, 0}, {3, 3}, ShapePicture(Shape::Kind::Circle, kBlue));
+    big->SetActive(false);
+    renderer.Draw(*engine);
+    big->SetActive(true);
+    FrameImage f = Frame();
+    EXPECT_TRUE(Near(At(f, {1, 0}), kBlue)) << Show(At(f, {1, 0}));
+    EXPECT_EQ(renderer.stats().cachedTextures, 1) << "only the small one is kept";
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().rasterised, 1) << "the big one again, the small one from the cache";
+}
+
+// A rectangle of one colour is filled where it shows, not rasterised: it must give the
+// pixels its picture would. A round rect with no rounding has the same picture and goes the
+// picture's way, so each case draws both and compares every pixel.
+TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
+    struct Case {
+        const char* what;
+        Vec2 pos, size;
+        Color fill, tint;
+        bool image = false;
+    } cases[] = {
+        {"opaque, between pixels", {0.013f, 0.37f}, {1.234f, 0.77f}, {0.2f, 0.6f, 0.9f, 1}, Color::White()},
+        {"tinted", {-1, 1}, {2, 1}, {0.9f, 0.8f, 0.7f, 1}, {0.5f, 0.25f, 1, 1}},
+        {"faded", {1, -1}, {1.5f, 2.5f}, {0.1f, 0.7f, 0.3f, 1}, {1, 1, 1, 0.4f}},
+        {"see-through fill", {0, 0}, {3, 3}, {1, 0, 0, 0.3f}, Color::White()},
+        {"wider than the screen many times",
+         {0.5f, 0.2f},
+         {40, 1.1f},
+         {0.17f, 0.18f, 0.26f, 1},
+         Color::White()},
+        {"see-through and wide", {0.5f, -2}, {40, 3}, {0, 0, 0, 0.55f}, {1, 1, 1, 0.8f}},
+        {"a full-screen image", {0, 0}, {1080, 1920}, {0, 0, 0, 1}, {1, 1, 1, 0.5f}, true},
+    };
+    Sprite("Under", {0, 0}, {4, 6}, ShapePicture(Shape::Kind::Ellipse, kGreen));
+    FrameImage under = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto frame = [&](Shape::Kind kind) {
+            Node* n;
+            if (c.image) {
+                n = engine->CreateNode("Dim");
+                n->ui = true;
+                n->rectSize = c.size;
+                n->image = std::make_unique<ImageView>();
+                n->image->picture = ShapePicture(kind, c.fill);
+                n->image->color = c.tint;
+            } else {
+                n = Sprite("Panel", c.pos, c.size, ShapePicture(kind, c.fill));
+                n->sprite->color = c.tint;
+            }
+            FrameImage f = Frame();
+            engine->Destroy(n);
+            engine->Step();
+            return f;
+        };
+        FrameImage plain = frame(Shape::Kind::Rect), picture = frame(Shape::Kind::RoundRect);
+        ASSERT_EQ(plain.rgba.size(), picture.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < plain.rgba.size(); ++i) differ += plain.rgba[i] != picture.rgba[i];
+        EXPECT_EQ(differ, 0u);
+        EXPECT_NE(plain.rgba, under.rgba) << "drawn at all";
+    }
 }
 
 TEST_F(RenderTest, ParticlesFadeWithAge) {

@@ -8,6 +8,7 @@
 #include "core/storage.h"
 #include "platform/draw/frame_meter.h"
 #include "screens/back_key.h"
+#include "screens/home_screen.h"
 #include "screens/splash_screen.h"
 #include "support/fixture.h"
 
@@ -104,7 +105,8 @@ TEST_F(Screens, GridLooksFollowTheHighestLevel) {
         Boot("");
         Play("pref level " + std::to_string(c.max));
         Boot("PlayOk");
-        Frames(2);
+        FindController<HomeScreen>()->PlayBtn();  // at 41 the no-new-levels notice covers PLAY
+        Seconds(0.6f);
         for (int n = 1; n <= 40; ++n) {
             std::string b = "LevelBtn_" + std::to_string(n) + "/";
             bool locked = n > c.max, done = n < c.max;
@@ -143,6 +145,29 @@ TEST_F(Screens, TransitionMaskRunsOnlyWhenItGoesFromInactiveToActive) {
     mask->localScale = {0.5f, 0.5f, 0};
     trans->SetActive(true);  // a new activation runs the sequence again
     EXPECT_FLOAT_EQ(mask->localScale.x, 0.1f);
+}
+
+// The curtain opens as a circle that clears the whole screen, corners and top bar included,
+// well before the mask's 2 s are over, and is closed while the mask is at nothing.
+TEST_F(Screens, TransitionCurtainIsARoundOpeningThatClearsTheScreenQuickly) {
+    Boot("PlayOk");
+    Frames(1);
+    Node* trans = Find("TransMask", true);
+    ASSERT_TRUE(trans);
+    trans->SetActive(true);
+    Node* opening = Need("TransMask/Curtain/Opening");
+    Node* dark = Need("TransMask/Curtain/Opening/Dark");
+    ASSERT_TRUE(opening->sprite && dark->sprite);
+    EXPECT_EQ(dark->sprite->mask, SpriteView::Mask::VisibleOutsideRound);
+    const float halfDiagonal = std::hypot(kCanvasWidth / 2, kCanvasHeight / 2) / kPixelsPerUnit;
+    auto diameter = [&] { return opening->sprite->size.x * std::fabs(opening->lossyScale().x); };
+    Seconds(0.5f);
+    EXPECT_NEAR(diameter(), 0, 1e-3) << "closed";
+    Seconds(0.9f);  // 1.4 s: the mask is not half way back yet
+    EXPECT_GE(diameter() / 2, halfDiagonal) << "open over the whole screen";
+    Vec2 covered = dark->sprite->size;
+    EXPECT_GE(covered.x, kCanvasWidth / kPixelsPerUnit);
+    EXPECT_GE(covered.y, kCanvasHeight / kPixelsPerUnit);
 }
 
 // ---- development aids ----

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/app/frame_times.h"
 #include "platform/app/playscript.h"
 #include "platform/app/sample_controllers.h"
 #include "platform/draw/render.h"
@@ -33,12 +34,13 @@ double MsSince(SteadyClock::time_point t) {
 constexpr const char* kUsage =
     "usage: aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]\n"
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
-    "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n";
+    "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n"
+    "           [--frame-times FILE]\n";
 
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
          fps = false, adPanel = false;
-    std::string script, dataDir, date, screenshots, content, scene;
+    std::string script, dataDir, date, screenshots, content, scene, frameTimes;
     uint32_t seed = 1;
     AdsFill ads = AdsFill::Fill;
     long frames = -1;  // headless without a script: stop after this many frames
@@ -76,13 +78,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
             std::printf("%s", kUsage);
             return -1;
         } else if (a == "--script" || a == "--data-dir" || a == "--date" || a == "--screenshots" ||
-                   a == "--content" || a == "--scene" || a == "--seed" || a == "--ads" || a == "--frames") {
+                   a == "--content" || a == "--scene" || a == "--seed" || a == "--ads" || a == "--frames" ||
+                   a == "--frame-times") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--script") o.script = v;
             if (a == "--data-dir") o.dataDir = v;
             if (a == "--screenshots") o.screenshots = v;
             if (a == "--content") o.content = v;
             if (a == "--scene") o.scene = v;
+            if (a == "--frame-times") o.frameTimes = v;
             if (a == "--date") {
                 int y, m, d;
                 if (!Clock::ParseDate(v, y, m, d)) return fail("--date wants YYYY-MM-DD, not " + v);
@@ -105,6 +109,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
         }
     }
     if (o.fresh && !o.dataDir.empty()) return fail("--fresh and --data-dir cannot be used together");
+    // A window draws on its own; timing its frames would draw every frame twice.
+    if (!o.frameTimes.empty() && !o.headless) return fail("--frame-times needs --headless");
     return 0;
 }
 
@@ -170,8 +176,13 @@ bool AcceptsInput(Engine& e) {
 // One run of the game: the engine with its options, relaunched by a script's `restart`.
 class Session {
   public:
-    Session(const AppConfig& cfg, const Options& o, EngineOptions eo, std::string firstScene)
-        : cfg_(cfg), opts_(o), eo_(std::move(eo)), firstScene_(std::move(firstScene)) {}
+    Session(const AppConfig& cfg, const Options& o, EngineOptions eo, std::string firstScene,
+            FrameTimes* frameTimes)
+        : cfg_(cfg),
+          opts_(o),
+          eo_(std::move(eo)),
+          firstScene_(std::move(firstScene)),
+          frameTimes_(frameTimes) {}
     ~Session() { Close(); }
 
     bool InitRenderer() {
@@ -192,6 +203,7 @@ class Session {
         if (fill) e.ads().SetFill(*fill);
         e.audio().Init(opts_.headless, e.content().dir() + "/sounds");
         e.SetRenderer(rendererUp_ ? &renderer_ : nullptr);
+        if (frameTimes_ && rendererUp_) frameTimes_->Attach(e, renderer_);
         if (!e.LoadSceneNow(firstScene_)) {
             error = "no scene named " + firstScene_ + " in " + e.content().dir();
             return false;
@@ -228,6 +240,7 @@ class Session {
     std::string firstScene_;
     Renderer renderer_;
     bool rendererUp_ = false;
+    FrameTimes* frameTimes_;
     std::unique_ptr<Engine> engine_;
 };
 
@@ -479,7 +492,9 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
 
     int rc = 0;
     {
-        Session s(config, o, eo, o.scene.empty() ? config.firstScene : o.scene);
+        std::unique_ptr<FrameTimes> times;
+        if (!o.frameTimes.empty()) times = std::make_unique<FrameTimes>(config.screenOf);
+        Session s(config, o, eo, o.scene.empty() ? config.firstScene : o.scene, times.get());
         if (!s.InitRenderer()) return 1;
         std::string err;
         if (!s.Launch(nullptr, nullptr, err)) {
@@ -496,6 +511,10 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
             WindowLoop(s, o.fps);
         s.Close();
         s.renderer().Shutdown();
+        if (times && !times->Write(o.frameTimes)) {
+            std::fprintf(stderr, "aha: cannot write the frame times to %s\n", o.frameTimes.c_str());
+            if (rc == 0) rc = 2;
+        }
     }
     return rc;
 }

@@ -2,6 +2,7 @@
 //   aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]
 //       [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]
 //       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]
+//       [--frame-times FILE]
 #pragma once
 #include <functional>
 #include <optional>
@@ -32,6 +33,9 @@ struct AppConfig {
     std::function<std::vector<std::string>(Content& content)> contentNotes;
     // The clip an AudioManager field such as "wrong" holds; identity when not set.
     std::function<std::string(const std::string& field)> soundClipForField;
+    // What the player sees now, for the frame-time run ("home", "level 3", "transition");
+    // unset: the scene's name.
+    std::function<std::string(Engine&)> screenOf;
 };
 
 int RunApp(int argc, char** argv, const AppConfig& config);

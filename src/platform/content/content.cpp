@@ -945,10 +945,11 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
                  if (PictureKey(k, v, path, s.picture)) return true;
                  using M = SpriteView::Mask;
                  if (k == "mask")
-                     return ReadEnum<M>(
-                                v, p,
-                                {{"visibleInside", M::VisibleInside}, {"visibleOutside", M::VisibleOutside}},
-                                s.mask),
+                     return ReadEnum<M>(v, p,
+                                        {{"visibleInside", M::VisibleInside},
+                                         {"visibleOutside", M::VisibleOutside},
+                                         {"visibleOutsideRound", M::VisibleOutsideRound}},
+                                        s.mask),
                             true;
                  return false;
              });

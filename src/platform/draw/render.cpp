@@ -35,6 +35,8 @@ constexpr int kEmojiStrike = 109;  // the colour font's only bitmap size
 constexpr int kSizeStep = 8;       // picture sizes are rounded up to this many pixels
 constexpr int kMaxPictureSide = 4096;
 constexpr int kMaxFontPx = 400;
+// No picture takes more than this part of the cache: at the default budget, two screens.
+constexpr size_t kMaxShareOfBudget = 4;
 constexpr Color kBackground{1, 1, 1, 1};
 constexpr Color kPlaceholderGrey{0.55f, 0.55f, 0.55f, 1};
 constexpr int kCaretBlinkFrames = 30;
@@ -180,7 +182,8 @@ struct Renderer::Impl {
     };
     std::list<Entry> lru;
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
-    std::string key;  // scratch, kept to spare an allocation per lookup
+    std::string key;                      // scratch, kept to spare an allocation per lookup
+    std::vector<SDL_Texture*> transient;  // too big to cache: destroyed after the frame
 
     std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;  // (bold, px, outline)
     TTF_Font* emojiFont = nullptr;
@@ -234,6 +237,12 @@ struct Renderer::Impl {
         ++stats.rasterised;
         Tex t = make();
         size_t bytes = t.t ? static_cast<size_t>(t.w) * t.h * 4 : 64;
+        if (bytes > budget / kMaxShareOfBudget) {
+            // One picture as big as the cache would empty it for every frame it is drawn in:
+            // it is drawn this frame and let go.
+            if (t.t) transient.push_back(t.t);
+            return t;
+        }
         lru.push_front({key, t, bytes});
         index.emplace(key, lru.begin());
         stats.cacheBytes += bytes;
@@ -715,11 +724,19 @@ struct Renderer::Impl {
                      static_cast<int>(std::lround(dst.y + dst.h)) - y0};
                 if (r.w <= 0 || r.h <= 0) return;
             }
+            // An opaque picture copied untinted at its own size covers what is under it: a
+            // plain copy, several times cheaper than the blend and the same pixels. (Scaled,
+            // a blended copy samples the nearest texel and an unblended one filters, so those
+            // keep the blend.)
+            bool plain = t.opaque && flip == 0 && r.w == t.w && r.h == t.h && Byte(tint.r) == 255 &&
+                         Byte(tint.g) == 255 && Byte(tint.b) == 255 && Byte(tint.a) == 255;
+            SDL_SetTextureBlendMode(t.t, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             if (flip == 0)
                 SDL_RenderCopy(sdl, t.t, nullptr, &r);
             else
                 SDL_RenderCopyEx(sdl, t.t, nullptr, &r, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         } else {
+            SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(sdl, t.t, nullptr, &dst, angle, centre, static_cast<SDL_RendererFlip>(flip));
         }
         ++stats.drawn;
@@ -781,6 +798,63 @@ struct Renderer::Impl {
             it = it->second.seen + 1 < now ? turns.erase(it) : std::next(it);
     }
 
+    // A rectangle of one colour: every pixel of its picture is the same, so it is filled
+    // where it shows instead of rasterised at its whole size (the transition's curtain
+    // panels are many screens wide). The pixels are those a copy of its picture gives: the
+    // same place, the same colour, the same blend.
+    static bool SolidRect(const Picture& p) {
+        const Shape& s = p.shape;
+        return p.kind == Picture::Kind::Shape && s.kind == Shape::Kind::Rect && !s.gradient &&
+               (s.outline.a <= 0 || s.outlineWidth <= 0);
+    }
+
+    bool DrawSolid(const Picture& p, const SDL_FRect& dst, bool still, Color tint) {
+        if (tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return true;
+        // The size its texture would have, and where Blit would put that texture.
+        int tw =
+            still ? std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxPictureSide) : Quantise(dst.w);
+        int th =
+            still ? std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxPictureSide) : Quantise(dst.h);
+        SDL_Rect r;
+        if (std::fabs(dst.w - float(tw)) < 1 && std::fabs(dst.h - float(th)) < 1) {
+            r = {static_cast<int>(std::floor(dst.x + (dst.w - float(tw)) / 2 + 0.5f)),
+                 static_cast<int>(std::floor(dst.y + (dst.h - float(th)) / 2 + 0.5f)), tw, th};
+        } else {
+            int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+            r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+                 static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+        }
+        SDL_Rect shown = Intersect(r, clip);
+        ++stats.drawn;
+        if (shown.w <= 0 || shown.h <= 0) return true;
+        Pixels one = RasteriseShape(p.shape, 1, 1, 0);
+        uint32_t px = one.argb[0];
+        if (px >> 24 == 255 && Byte(tint.a) == 255) {
+            // Opaque: the copy would write the modulated colour itself.
+            auto mod = [&](int shift, float m) {
+                return static_cast<Uint8>(((px >> shift) & 255) * Byte(m) / 255);
+            };
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, mod(16, tint.r), mod(8, tint.g), mod(0, tint.b), 255);
+            SDL_RenderFillRect(sdl, &shown);
+            return true;
+        }
+        // See-through: a texture of only the part that shows, blended as the whole would be.
+        key.clear();
+        key.push_back('F');
+        AppendPod(key, px);
+        AppendPod(key, shown.w);
+        AppendPod(key, shown.h);
+        Tex t = Cached([&] {
+            Pixels fill{shown.w, shown.h, {}};
+            fill.argb.assign(static_cast<size_t>(shown.w) * shown.h, px);
+            return Upload(fill);
+        });
+        --stats.drawn;  // Blit counts it
+        Blit(t, {float(shown.x), float(shown.y), float(shown.w), float(shown.h)}, 0, nullptr, 0, tint);
+        return true;
+    }
+
     void DrawSprite(Node* n) {
         const SpriteView& s = *n->sprite;
         if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
@@ -808,6 +882,9 @@ struct Renderer::Impl {
         };
 
         if (s.mask == SpriteView::Mask::None) {
+            if (angle == 0 && SolidRect(s.picture) &&
+                DrawSolid(s.picture, dst, HoldsStill(&s, angle, w, h), s.color))
+                return;
             Tex t = texture();
             Blit(t, dst, angle, nullptr, flip, s.color);
             return;
@@ -829,6 +906,10 @@ struct Renderer::Impl {
             Blit(t, dst, angle, nullptr, flip, s.color);
             return;
         }
+        if (s.mask == SpriteView::Mask::VisibleOutsideRound) {
+            BlitOutsideEllipse(t, dst, angle, flip, s.color, hole);
+            return;
+        }
         // Everywhere but the hole: the bands above and below it, and beside it.
         int hx1 = hole.x + hole.w, hy1 = hole.y + hole.h;
         int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
@@ -847,6 +928,33 @@ struct Renderer::Impl {
         SetClip(clip);
     }
 
+    // Everywhere but the ellipse inscribed in the hole: whole bands above and below it, and
+    // beside it, row band by row band. The picture itself stays one cached texture however
+    // the hole grows, so an opening that changes every frame rasterises nothing.
+    void BlitOutsideEllipse(const Tex& t, const SDL_FRect& dst, double angle, int flip, Color color,
+                            const SDL_Rect& hole) {
+        constexpr int kBand = 2;
+        int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
+        float rx = float(hole.w) / 2, ry = float(hole.h) / 2;
+        float ex = float(hole.x) + rx, ey = float(hole.y) + ry;
+        auto blit = [&](SDL_Rect r) {
+            r = Intersect(r, clip);
+            if (r.w <= 0 || r.h <= 0) return;
+            SetClip(r);
+            Blit(t, dst, angle, nullptr, flip, color);
+        };
+        blit({clip.x, clip.y, clip.w, hole.y - clip.y});
+        blit({clip.x, hole.y + hole.h, clip.w, cy1 - hole.y - hole.h});
+        for (int y = std::max(hole.y, clip.y); y < std::min(hole.y + hole.h, cy1); y += kBand) {
+            float dy = (float(y) + kBand / 2.0f - ey) / ry;
+            float half = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
+            int l = static_cast<int>(std::lround(ex - half)), r = static_cast<int>(std::lround(ex + half));
+            blit({clip.x, y, l - clip.x, kBand});
+            blit({r, y, cx1 - r, kBand});
+        }
+        SetClip(clip);
+    }
+
     void DrawImage(Node* n) {
         const ImageView& im = *n->image;
         if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
@@ -854,6 +962,8 @@ struct Renderer::Impl {
         if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
         Vec3 ls = n->lossyScale();
         bool still = HoldsStill(&im, -n->rotation(), dst.w, dst.h);
+        if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
+            return;
         Blit(PictureTex(im.picture, dst.w, dst.h, still), dst, -n->rotation(), nullptr,
              Flips(ls.x < 0, ls.y < 0), im.color);
     }
@@ -1055,6 +1165,8 @@ struct Renderer::Impl {
         DrawNotice(e);
         DrawHelp();
         SDL_RenderSetClipRect(sdl, nullptr);
+        for (SDL_Texture* t : transient) SDL_DestroyTexture(t);  // flushes what draws them first
+        transient.clear();
         stats.cachedTextures = static_cast<int>(lru.size());
         engine = nullptr;
     }

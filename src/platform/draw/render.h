@@ -23,7 +23,8 @@
 //   mask    a sprite with mask VisibleInside is drawn only inside the axis-aligned bounds of
 //           its parent's sprite (or the parent's rect when it has an image instead), and not
 //           at all when the parent has neither; VisibleOutside is drawn everywhere except
-//           there.
+//           there, VisibleOutsideRound everywhere except the ellipse inscribed there (in
+//           bands two pixels tall: the round hole of a transition).
 // Then the phone-services notice as a toast near the bottom, and the help overlay (key H).
 //
 // Pictures are rasterised once per (picture, pixel size) into a texture cache. Sizes are

@@ -57,7 +57,7 @@ struct SpriteView {
     Vec2 size{1, 1};  // world units
     Color color = Color::White();
     bool flipX = false, flipY = false;
-    enum class Mask { None, VisibleInside, VisibleOutside } mask = Mask::None;
+    enum class Mask { None, VisibleInside, VisibleOutside, VisibleOutsideRound } mask = Mask::None;
 };
 
 struct TextView {

@@ -1,0 +1,49 @@
+// The frame-time run (aha --headless --frame-times FILE): every frame is stepped and drawn,
+// both timed on this thread's processor clock (what the frame costs, not what the machine
+// was doing meanwhile) and on the wall clock (what a frame waited for), and tagged with the
+// screen the player sees. The frames go to FILE as tab-separated lines for
+// tools/frame_times, which sums up every play script's run.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace aha {
+
+class Engine;
+class Renderer;
+
+class FrameTimes {
+  public:
+    // screenOf names what a frame shows ("home", "level 3", "transition"); unset: the scene.
+    explicit FrameTimes(std::function<std::string(Engine&)> screenOf);
+    // Times and draws every frame of this engine from now on; call again after a relaunch.
+    void Attach(Engine& engine, Renderer& renderer);
+    // The frames, then the peak resident memory of the process; false when FILE cannot be
+    // written.
+    bool Write(const std::string& path) const;
+
+    struct Frame {
+        int launch = 0;      // 0 for the first launch, +1 for each relaunch
+        uint64_t frame = 0;  // the engine's frame number
+        int screen = 0;      // into screens()
+        double stepUs = 0, drawUs = 0, wallUs = 0;
+    };
+    const std::vector<Frame>& frames() const { return frames_; }
+    const std::vector<std::string>& screens() const { return screens_; }
+
+  private:
+    int ScreenIndex(const std::string& name);
+
+    std::function<std::string(Engine&)> screenOf_;
+    std::vector<Frame> frames_;
+    std::vector<std::string> screens_;
+    int launches_ = -1;
+    double cpu0_ = 0, wall0_ = 0;
+};
+
+// Peak resident memory of this process so far, in kilobytes (0 where unknown).
+long PeakResidentKb();
+
+}  // namespace aha
