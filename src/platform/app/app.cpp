@@ -379,7 +379,14 @@ int RunScript(Session& s, const Options& o, const std::string& text, const AppCo
     hooks.soundClipForField = cfg.soundClipForField;
     hooks.screenshotDir = o.screenshots;
     auto pacer = std::make_shared<Pacer>();
-    if (!o.headless || o.realtime) {
+    if (o.frames >= 0) {
+        // A budget of frames: past it the game quits, and the script stops at its next frame.
+        auto spent = std::make_shared<long>(0);
+        hooks.stepFrame = [&s, spent, limit = o.frames] {
+            if (++*spent > limit) return s.engine().Quit();
+            s.engine().Step();
+        };
+    } else if (!o.headless || o.realtime) {
         bool window = !o.headless;
         hooks.stepFrame = [&s, pacer, window] {
             Engine& e = s.engine();

@@ -289,6 +289,12 @@ bool Prefs::HasKey(const std::string& key) const {
     return values_.count(key) > 0;
 }
 
+std::vector<std::string> Prefs::Keys() const {
+    std::vector<std::string> keys;
+    for (auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
 int Prefs::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;

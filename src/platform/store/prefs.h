@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace aha {
 
@@ -19,6 +20,7 @@ class Prefs {
     const std::string& dir() const { return dir_; }
 
     bool HasKey(const std::string& key) const;
+    std::vector<std::string> Keys() const;  // every key, in order
     int GetInt(const std::string& key, int def = 0) const;
     std::string GetString(const std::string& key, const std::string& def = "") const;
     void SetInt(const std::string& key, int value);

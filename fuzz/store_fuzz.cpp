@@ -1,0 +1,11 @@
+// libFuzzer's entry for the store harness; the work is in store_target.cpp.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    aha::fuzz::StoreInput(std::string(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
