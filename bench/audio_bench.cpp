@@ -17,8 +17,8 @@ namespace {
 
 const std::string kSounds = std::string(AHA_SOURCE_DIR) + "/content/sounds";
 
-// Every clip of the game from its description, every time (the process cache is bypassed by
-// giving each run a fresh name).
+// Every clip of the game from its description, synthesised every time: past the process
+// cache, which would otherwise answer every run after the first.
 void BM_AudioSynthesiseAllClips(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* name :
@@ -28,15 +28,18 @@ void BM_AudioSynthesiseAllClips(benchmark::State& state) {
         text << in.rdbuf();
         files.emplace_back(name, text.str());
     }
-    int run = 0;
+    size_t samples = 0;
     for (auto _ : state) {
         std::vector<std::string> errors;
-        for (auto& [name, text] : files)
-            benchmark::DoNotOptimize(SynthesiseClip(
-                name, text + std::string(run % 2 ? " " : "  ") + std::string(static_cast<size_t>(run), ' '),
-                "bench", errors));
-        ++run;
+        for (auto& [name, text] : files) {
+            auto clip = SynthesiseClipUncached(name, text, "bench", errors);
+            if (!clip) state.SkipWithError(("no clip " + name).c_str());
+            if (clip) samples += clip->samples.size();
+            benchmark::DoNotOptimize(clip);
+        }
     }
+    state.counters["seconds_of_sound"] = benchmark::Counter(static_cast<double>(samples) / kAudioSampleRate,
+                                                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AudioSynthesiseAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,7 @@
 #include "platform/app/playscript.h"
 #include "platform/app/sample_controllers.h"
 #include "platform/engine.h"
+#include "register_game_types.h"
 
 namespace aha {
 namespace {
@@ -76,6 +77,24 @@ void BM_EngineLoadSceneFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineLoadSceneFile)->Unit(benchmark::kMicrosecond);
+
+// The game's main scene, read and parsed as the splash's load does (its first frame), and
+// then built, as the load's last frame does.
+void BM_EngineLoadMainScene(benchmark::State& state) {
+    RegisterGameTypes();
+    Engine e(BenchOptions());
+    std::string file = e.content().SceneFile("PlayOk");
+    for (auto _ : state) {
+        e.content().Clear();
+        auto proto = e.content().LoadProto(file);
+        if (!proto) {
+            state.SkipWithError("the main scene did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(proto);
+    }
+}
+BENCHMARK(BM_EngineLoadMainScene)->Unit(benchmark::kMillisecond);
 
 // Target: 200 us. Includes the frame that removes it, on an otherwise empty scene.
 void BM_EngineInstantiateDestroy100(benchmark::State& state) {

@@ -20,7 +20,8 @@ void SplashScreen::Update() {
     float progress = asyncOperation_ ? asyncOperation_->progress : 0;
     char line[32];
     std::snprintf(line, sizeof line, "%g", progress);
-    LogError(line);
+    // Every frame: at information level, which quiet runs (scripts, tests) keep to the log.
+    LogInfo(line);
     // The bar draws the height worked out in the frame before, so it trails the load by a
     // frame and is empty on the very first one.
     if (Node* bar = loadingBar.get())

@@ -327,6 +327,9 @@ TEST_F(AudioTest, WithADeviceTheSameRulesHold) {
     EXPECT_TRUE(music->audio->playing);
     EXPECT_TRUE(knock->audio->playing);
     EXPECT_NE(music->audio->channel, knock->audio->channel);
+    // Frames never wait for the sounds; this does. A view started before they were ready
+    // still ends on the frame it would have ended on.
+    audio().ClipNames();
     engine->StepFrames(60);
     EXPECT_FALSE(knock->audio->playing);
     music->SetActive(false);

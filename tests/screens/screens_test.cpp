@@ -1,5 +1,6 @@
 // Front-end screens on the real scenes: the splash's load and bar, the back key and the quit
 // popup, the level grid's looks, the transition mask, and the development aids.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,9 @@ TEST_F(Screens, SplashLoadsTheMainSceneOnceWithTheBarOneFrameBehind) {
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[error] SPLASH\n"), std::string::npos);
-    EXPECT_NE(err.find("[error] 0\n"), std::string::npos) << "the progress, at error level";
+    EXPECT_EQ(err.find("[error] 0\n"), std::string::npos) << "the progress stays off a quiet run's output";
+    const auto& lines = engine().log().lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "0.3"), lines.end()) << "the progress, in the log";
     EXPECT_GT(reads.size(), 3u) << "the load is spread over frames";
     ASSERT_EQ(engine().sceneName(), "PlayOk");
     Seconds(2);

@@ -6,10 +6,9 @@
 namespace aha {
 namespace {
 
-using Json = nlohmann::json;
-
 // Builds the document with the library's own builder and keeps, beside it, where in the tree
 // the reader is, so that a fault can name its place.
+template <class Json>
 class PathTracker {
   public:
     PathTracker(Json& out, int maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
@@ -96,9 +95,10 @@ class PathTracker {
 
 }  // namespace
 
-std::optional<Json> ReadJson(const std::string& text, int maxDepth, JsonFault* fault) {
+template <class Json>
+std::optional<Json> Read(const std::string& text, int maxDepth, JsonFault* fault) {
     Json doc;
-    PathTracker sax(doc, maxDepth);
+    PathTracker<Json> sax(doc, maxDepth);
     bool ok = false;
     try {
         ok = Json::sax_parse(text, &sax);
@@ -119,6 +119,15 @@ std::optional<Json> ReadJson(const std::string& text, int maxDepth, JsonFault* f
         *fault = {sax.Path(), "broken JSON: " + what};
     }
     return std::nullopt;
+}
+
+std::optional<nlohmann::json> ReadJson(const std::string& text, int maxDepth, JsonFault* fault) {
+    return Read<nlohmann::json>(text, maxDepth, fault);
+}
+
+std::optional<nlohmann::ordered_json> ReadOrderedJson(const std::string& text, int maxDepth,
+                                                      JsonFault* fault) {
+    return Read<nlohmann::ordered_json>(text, maxDepth, fault);
 }
 
 }  // namespace aha

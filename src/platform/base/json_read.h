@@ -17,5 +17,9 @@ struct JsonFault {
 // Null, with the fault filled in, when text is not one JSON document nested at most maxDepth
 // objects and arrays deep.
 std::optional<nlohmann::json> ReadJson(const std::string& text, int maxDepth, JsonFault* fault);
+// The same, keeping the keys in the order the file has them (content files), built directly
+// rather than copied from a document of the other kind.
+std::optional<nlohmann::ordered_json> ReadOrderedJson(const std::string& text, int maxDepth,
+                                                      JsonFault* fault);
 
 }  // namespace aha

@@ -90,12 +90,63 @@ std::optional<std::string> ReadText(const fs::path& p) {
 
 // A text at the top of a JSON file ("scene", "asset"), read without parsing the file as
 // content; nullopt when the file is unreadable or has no such text.
+// A top-level text of a file (a scene's name, an asset's class), read without building the
+// document: the reader stops at the key, which the generators write first, so the main scene
+// is not parsed once just for its name.
 std::optional<std::string> TopText(const fs::path& p, const char* key) {
     auto text = ReadText(p);
     if (!text) return std::nullopt;
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_object() && doc.contains(key) && doc[key].is_string()) return doc[key].get<std::string>();
-    return std::nullopt;
+    struct Reader : nlohmann::json_sax<Json> {
+        const char* wanted = nullptr;
+        int depth = 0;
+        bool atKey = false;
+        std::optional<std::string> found;
+        bool Value() {
+            atKey = false;
+            return true;
+        }
+        bool null() override { return Value(); }
+        bool boolean(bool) override { return Value(); }
+        bool number_integer(number_integer_t) override { return Value(); }
+        bool number_unsigned(number_unsigned_t) override { return Value(); }
+        bool number_float(number_float_t, const string_t&) override { return Value(); }
+        bool binary(binary_t&) override { return Value(); }
+        bool string(string_t& v) override {
+            if (atKey) {
+                found = v;
+                return false;  // found: stop reading
+            }
+            return true;
+        }
+        bool start_object(std::size_t) override {
+            atKey = false;
+            ++depth;
+            return true;
+        }
+        bool end_object() override {
+            --depth;
+            return true;
+        }
+        bool start_array(std::size_t) override {
+            atKey = false;
+            ++depth;
+            return true;
+        }
+        bool end_array() override {
+            --depth;
+            return true;
+        }
+        bool key(string_t& k) override {
+            atKey = depth == 1 && k == wanted;
+            return true;
+        }
+        bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+            return false;
+        }
+    } reader;
+    reader.wanted = key;
+    Json::sax_parse(*text, &reader, nlohmann::detail::input_format_t::json, false);
+    return reader.found;
 }
 
 const char* ArgTypeName(ArgType t) {
@@ -1571,7 +1622,7 @@ constexpr int kMaxDepth = 64;
 std::optional<Json> ParseJson(const std::string& file, const std::string& text,
                               std::vector<ContentError>& errors) {
     JsonFault fault;
-    if (auto doc = ReadJson(text, kMaxDepth, &fault)) return doc;
+    if (auto doc = ReadOrderedJson(text, kMaxDepth, &fault)) return doc;
     errors.push_back({file, fault.path, fault.what});
     return std::nullopt;
 }

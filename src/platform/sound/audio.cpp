@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -20,6 +21,7 @@ namespace {
 constexpr int kChannels = 16;  // channel 0 is the effects channel, the rest serve audio views
 constexpr int kEffectChannel = 0;
 constexpr int kSamplesPerFrame = kAudioSampleRate / 60;
+constexpr uint64_t kFreshCueFrames = 15;  // a cue later than a quarter second would sound wrong
 
 int MixVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -38,14 +40,28 @@ struct Audio::Impl {
     struct Playback {
         Ref<Node> node;
         int channel = -1;
-        uint64_t startFrame = 0, frames = 0;
+        uint64_t startFrame = 0, frames = 0;  // frames 0: the clip is not ready yet
         bool loop = false;
+        std::string clip;
     };
 
     bool initialised = false;
-    // The clips are synthesised on a worker thread while the game starts; the first call that
-    // needs them waits for it. The first frames (the splash) never do.
-    std::future<std::pair<std::vector<std::shared_ptr<const ClipPcm>>, std::vector<std::string>>> pending;
+    // The clips are synthesised (and, with a device, converted for the mixer) on a worker
+    // thread while the game starts. No frame waits for them: a cue asked for before they are
+    // ready is recorded at once and sounds when they arrive, if it is still fresh; a view
+    // started early starts sounding then. Only the queries for samples and names wait.
+    struct Loaded {
+        std::vector<std::pair<std::shared_ptr<const ClipPcm>, Mix_Chunk*>> clips;
+        std::vector<std::string> errors;
+    };
+    std::future<Loaded> pending;
+    std::set<std::string> names;  // the descriptions in the folder, known before the clips
+    struct Cue {
+        std::string clip;
+        float volume = 1;
+        uint64_t frame = 0;
+    };
+    std::vector<Cue> waiting;  // effect cues asked for before the clips were ready
     bool device = false;
     bool sdlAudio = false;
     std::map<std::string, ClipData> clips;
@@ -59,39 +75,88 @@ struct Audio::Impl {
     bool channelBusy[kChannels] = {};
     uint64_t frame = 0;
 
-    void EnsureLoaded(Audio& self) {
+    void EnsureInitialised(Audio& self) {
         if (!initialised && Engine::HasCurrent()) {
             // Some callers play cues before anyone set the mixer up (tests of game code): load
             // the engine's own sounds, without a device, so cues are still checked and recorded.
             self.Init(true, Engine::Get().content().dir() + "/sounds");
         }
+    }
+
+    // For the queries that need the clips themselves: waits for them.
+    void EnsureLoaded(Audio& self) {
+        EnsureInitialised(self);
         if (pending.valid()) TakeClips();
     }
 
+    // For the frame: takes the clips when they are ready, never waits.
+    void Poll(Audio& self) {
+        EnsureInitialised(self);
+        if (pending.valid() && pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            TakeClips();
+    }
+
     void TakeClips() {
-        auto [loaded, errors] = pending.get();
-        for (auto& e : errors) LogWarning("audio: " + e);
-        for (auto& pcm : loaded) {
+        Loaded loaded = pending.get();
+        for (auto& e : loaded.errors) LogWarning("audio: " + e);
+        for (auto& [pcm, chunk] : loaded.clips) {
             ClipData c;
             c.pcm = pcm;
+            c.chunk = chunk;
             c.frames = (pcm->samples.size() + kSamplesPerFrame - 1) / kSamplesPerFrame;
-            if (device) {
-                // SDL_mixer converts a WAV image to the device's format itself.
-                std::string wav = EncodeWav(*pcm);
-                c.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-                if (!c.chunk) LogWarning("audio: " + pcm->name + ": " + Mix_GetError());
-            }
             clips[pcm->name] = std::move(c);
         }
+        // Views started early start sounding now, from their beginning; they still end on the
+        // frame they would have ended on.
+        for (Playback& p : playing) {
+            if (p.frames > 0) continue;
+            auto it = clips.find(p.clip);
+            if (it == clips.end()) continue;
+            p.frames = it->second.frames;
+            if (device && it->second.chunk && (p.loop || frame - p.startFrame < p.frames))
+                if (Node* n = p.node.get(); n && n->audio) {
+                    Mix_Volume(p.channel, MixVolume(n->audio->volume));
+                    Mix_PlayChannel(p.channel, it->second.chunk, p.loop ? -1 : 0);
+                }
+        }
+        // One cue at a time: only the newest can still sound, and only if it is fresh.
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            const Cue& q = waiting[i];
+            auto it = clips.find(q.clip);
+            if (it == clips.end()) continue;
+            if (i + 1 == waiting.size() && frame - q.frame <= kFreshCueFrames) {
+                if (device && it->second.chunk) StartEffect(*it->second.chunk, q.volume);
+            } else if (device) {
+                LogInfo("audio: the cue " + q.clip + " came before the sounds were ready; skipped");
+            }
+        }
+        waiting.clear();
+    }
+
+    void StartEffect(Mix_Chunk& chunk, float volume) {
+        // One cue at a time: the new one cuts off whatever is still sounding.
+        Mix_HaltChannel(kEffectChannel);
+        Mix_Volume(kEffectChannel, MixVolume(volume));
+        Mix_PlayChannel(kEffectChannel, &chunk, 0);
     }
 
     void WarnOnce(const std::string& key, const std::string& line) {
         if (warned.insert(key).second) LogWarning(line);
     }
 
+    // Whether there is such a clip, ready or still being made.
+    bool Known(const std::string& clip) {
+        if (clips.count(clip) || (pending.valid() && names.count(clip))) return true;
+        Find(clip);  // warns
+        return false;
+    }
+
+    // The clip when it is ready; null (and a warning) when there is no such clip, null alone
+    // while it is still being made.
     const ClipData* Find(const std::string& clip) {
         auto it = clips.find(clip);
         if (it != clips.end()) return &it->second;
+        if (pending.valid() && names.count(clip)) return nullptr;
         WarnOnce("clip:" + clip, clip.empty() ? std::string("audio: a sound cue names no clip")
                                               : "audio: no clip \"" + clip + "\" in content/sounds");
         return nullptr;
@@ -164,10 +229,25 @@ bool Audio::Init(bool headless, const std::string& soundsDir) {
         }
     }
 
-    m.pending = std::async(std::launch::async, [soundsDir] {
-        std::vector<std::string> errors;
-        auto loaded = LoadClipDir(soundsDir, errors);
-        return std::make_pair(std::move(loaded), std::move(errors));
+    m.names.clear();
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(soundsDir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json") m.names.insert(it->path().stem().string());
+    bool device = m.device;
+    m.pending = std::async(std::launch::async, [soundsDir, device] {
+        Impl::Loaded out;
+        for (auto& pcm : LoadClipDir(soundsDir, out.errors)) {
+            Mix_Chunk* chunk = nullptr;
+            if (device) {
+                // SDL_mixer converts a WAV image to the device's format itself.
+                std::string wav = EncodeWav(*pcm);
+                chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+                if (!chunk) out.errors.push_back(pcm->name + ": " + Mix_GetError());
+            }
+            out.clips.emplace_back(pcm, chunk);
+        }
+        return out;
     });
     return true;
 }
@@ -175,6 +255,8 @@ bool Audio::Init(bool headless, const std::string& soundsDir) {
 void Audio::Shutdown() {
     Impl& m = *impl_;
     if (m.pending.valid()) m.pending.wait();  // the worker must not outlive the mixer
+    m.waiting.clear();
+    if (m.pending.valid()) m.TakeClips();  // their chunks are freed with the rest
     m.pending = {};
     m.StopAll();
     m.FreeClips();
@@ -187,22 +269,20 @@ void Audio::Shutdown() {
 
 void Audio::PlayEffect(const std::string& clip, float volume) {
     Impl& m = *impl_;
-    m.EnsureLoaded(*this);
-    const Impl::ClipData* c = m.Find(clip);
-    if (!c) return;
+    m.Poll(*this);
+    if (!m.Known(clip)) return;
     m.started.push_back(clip);
     m.lastEffect = clip;
-    if (m.device && c->chunk) {
-        // One cue at a time: the new one cuts off whatever is still sounding.
-        Mix_HaltChannel(kEffectChannel);
-        Mix_Volume(kEffectChannel, MixVolume(volume));
-        Mix_PlayChannel(kEffectChannel, c->chunk, 0);
-    }
+    const Impl::ClipData* c = m.Find(clip);
+    if (!c)
+        m.waiting.push_back({clip, volume, m.frame});
+    else if (m.device && c->chunk)
+        m.StartEffect(*c->chunk, volume);
 }
 
 void Audio::Play(Node* n) {
     Impl& m = *impl_;
-    m.EnsureLoaded(*this);
+    m.Poll(*this);
     if (!n) return;
     if (!n->audio) {
         m.WarnOnce("view:" + n->name, "audio: node " + n->name + " has no audio view to play");
@@ -211,8 +291,8 @@ void Audio::Play(Node* n) {
     // Like the music, a view only sounds while its node is active.
     if (n->destroyed() || !n->activeInHierarchy()) return;
     AudioView& v = *n->audio;
+    if (!m.Known(v.clip)) return;
     const Impl::ClipData* c = m.Find(v.clip);
-    if (!c) return;
 
     Ref<Node> ref(n);
     auto it = std::find_if(m.playing.begin(), m.playing.end(), [&](auto& p) { return p.node == ref; });
@@ -229,13 +309,13 @@ void Audio::Play(Node* n) {
         }
     }
     m.channelBusy[channel] = true;
-    m.playing.push_back({ref, channel, m.frame, c->frames, v.loop});
+    m.playing.push_back({ref, channel, m.frame, c ? c->frames : 0, v.loop, v.clip});
     v.playing = true;
     v.channel = channel;
     m.started.push_back(v.clip);
     if (v.playOnEnable && std::find(m.enabledOnce.begin(), m.enabledOnce.end(), ref) == m.enabledOnce.end())
         m.enabledOnce.push_back(ref);
-    if (m.device && c->chunk) {
+    if (m.device && c && c->chunk) {
         Mix_Volume(channel, MixVolume(v.volume));
         Mix_PlayChannel(channel, c->chunk, v.loop ? -1 : 0);
     }
@@ -264,13 +344,14 @@ void Audio::Step() {
     Impl& m = *impl_;
     ++m.frame;
     if (!Engine::HasCurrent()) return;
+    if (m.pending.valid()) m.Poll(*this);
 
     auto sounding = [](Node* n) { return n && !n->destroyed() && n->activeInHierarchy() && n->audio; };
     for (size_t i = 0; i < m.playing.size();) {
         Impl::Playback& p = m.playing[i];
         Node* n = p.node.get();
         bool keep = sounding(n);
-        bool finished = keep && !p.loop && m.frame - p.startFrame >= p.frames;
+        bool finished = keep && !p.loop && p.frames > 0 && m.frame - p.startFrame >= p.frames;
         if (keep && !finished) {
             if (m.device) Mix_Volume(p.channel, MixVolume(n->audio->volume));  // fades from game code
             ++i;
@@ -291,7 +372,7 @@ void Audio::Step() {
         for (Node* c : n->children()) self(self, c);
     };
     for (Node* r : Engine::Get().roots()) visit(visit, r);
-    if (!toStart.empty()) m.EnsureLoaded(*this);
+    if (!toStart.empty()) m.Poll(*this);
     for (Node* n : toStart) {
         m.enabledOnce.push_back(n);  // an unknown clip is warned about once, not every frame
         Play(n);

@@ -1,5 +1,11 @@
 #include "platform/sound/audio_synth.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -505,6 +511,12 @@ bool NoteFrequency(const std::string& note, float& hz) {
     return true;
 }
 
+std::shared_ptr<const ClipPcm> SynthesiseClipUncached(const std::string& name, const std::string& jsonText,
+                                                      const std::string& where,
+                                                      std::vector<std::string>& errors) {
+    return Synthesise(name, jsonText, where, errors);
+}
+
 std::shared_ptr<const ClipPcm> SynthesiseClip(const std::string& name, const std::string& jsonText,
                                               const std::string& where, std::vector<std::string>& errors) {
     static std::mutex mutex;
@@ -547,6 +559,11 @@ std::vector<std::shared_ptr<const ClipPcm>> LoadClipDir(const std::string& dir,
     std::vector<std::future<Job>> jobs;
     for (auto& f : files) {
         jobs.push_back(std::async(std::launch::async, [f] {
+#ifdef __linux__
+            // Below the game's own thread: on a busy machine the frames come first, the sounds
+            // are ready a little later. (On Linux a thread has a niceness of its own.)
+            setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
             Job job;
             std::ifstream in(f, std::ios::binary);
             std::stringstream text;

@@ -24,6 +24,11 @@ struct ClipPcm {
 std::shared_ptr<const ClipPcm> SynthesiseClip(const std::string& name, const std::string& jsonText,
                                               const std::string& where, std::vector<std::string>& errors);
 
+// The same, past the process cache: the synthesis itself every time (the benchmark times it).
+std::shared_ptr<const ClipPcm> SynthesiseClipUncached(const std::string& name, const std::string& jsonText,
+                                                      const std::string& where,
+                                                      std::vector<std::string>& errors);
+
 // Every "*.json" under dir, by clip name. Results are kept for the run of the process, keyed by
 // the description's text, so engines created again and again (tests) synthesise each clip once.
 std::vector<std::shared_ptr<const ClipPcm>> LoadClipDir(const std::string& dir,
