@@ -6,6 +6,13 @@ bucket is no use to a scarecrow and goes back."""
 from worldkit import *  # noqa: F401,F403
 
 
+def bird():
+    # the emoji looks left; ours faces the way it will fly off
+    b = obj("Bird", 1.55, -0.45, "🐦‍⬛", 0.8, sort=6)
+    b["sprite"]["flipX"] = True
+    return b
+
+
 def build():
     kids = [
         sky(ground=("#e9c46a", "#c9a227"), ground_top=-1.0),
@@ -13,7 +20,7 @@ def build():
         obj("Fence", 1.2, -0.85, pic=shape("rect", fill="#8c5a2b"), size=[3.4, 0.12], sort=-6),
         obj("CornRow1", -2.2, -1.3, "🌽", 0.7, sort=-5),
         obj("CornRow2", 2.4, -1.3, "🌽", 0.7, sort=-5),
-        obj("Bird", 1.55, -0.45, "🐦‍⬛", 0.8, sort=6),
+        bird(),
         # the bare scarecrow: a pole and an arm; the drop area is the whole figure
         obj("Pole", -0.3, 0.0, pic=shape("rect", fill="#6b421d"), size=[0.16, 3.2], sort=0),
         obj("Arm", -0.3, 0.6, pic=shape("rect", fill="#6b421d"), size=[2.2, 0.14], sort=0),
