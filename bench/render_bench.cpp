@@ -167,7 +167,8 @@ namespace {
 
 // A real level over the main scene, as the player sees it once it has slid in: one frame's
 // logic and drawing. Level 3 stands for levels 1 to 10; 13 (six word cards with their
-// labels, the thought box) is the heaviest of levels 13, 29, 31, 33, 34, 36 and 39.
+// labels, the thought box) is the heaviest of levels 13, 29, 31, 33, 34, 36 and 39; 22 (the
+// fence, the stone and two labelled buttons) of levels 12, 15, 16, 17, 21, 22, 25 and 26.
 void BM_PlayedLevelFrame(benchmark::State& state) {
     static const AppConfig config = [] {
         AppConfig c = GameConfig();
@@ -201,7 +202,7 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
     }
     Report(state, r, hits0, misses0);
 }
-BENCHMARK(BM_PlayedLevelFrame)->Arg(3)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayedLevelFrame)->Arg(3)->Arg(13)->Arg(22)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace aha

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 #include "platform/engine.h"
 
 namespace aha {
@@ -11,6 +12,9 @@ namespace aha {
 void Level_12_Shake::Describe(ClassBuilder<Level_12_Shake>& b) {
     b.field("winEff", &Level_12_Shake::winEff).field("bottle", &Level_12_Shake::bottle);
     b.field("bottleOpen", &Level_12_Shake::bottleOpen);
+    b.rule([](const ContentRuleCheck& c) {
+        RequireNodeFields(c, "Level_12_Shake", {"bottle", "bottleOpen"});
+    });
 }
 
 void Level_12_Shake::Update() {

@@ -2,12 +2,19 @@
 
 #include "core/constants.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 #include "platform/time/tween.h"
 
 namespace aha {
 
 void Level_16_DragDrop::Describe(ClassBuilder<Level_16_DragDrop>& b) {
     b.field("trigger2", &Level_16_DragDrop::trigger2).field("trigger3", &Level_16_DragDrop::trigger3);
+    b.rule([](const ContentRuleCheck& c) {
+        const char* cls = "Level_16_DragDrop";
+        RequireNodeFields(c, cls, {"trigger1"});  // the goat that bounces up
+        RequireTaggedNode(c, cls, {"@DROPTRIGGER"}, "the goat has nowhere to be dropped");
+        RequireTaggedNode(c, cls, {"Goat+", "@DRAG"}, "nothing could win the level");
+    });
 }
 
 static void Show(const Ref<Node>& n) {

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/constants.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 #include "platform/engine.h"
 
 namespace aha {
@@ -20,6 +22,22 @@ void Level_17_DragDrop::Describe(ClassBuilder<Level_17_DragDrop>& b) {
     b.field("trigger5", &C::trigger5).field("trigger6", &C::trigger6).field("trigger7", &C::trigger7);
     b.field("winPos2", &C::winPos2).field("count", &C::count);
     b.op("ButtonAllFalse", &C::ButtonAllFalse);
+    // Each step of the chain needs its spot, its object and the node it shows, or the hen
+    // could never be dropped with the count at 5.
+    b.rule([](const ContentRuleCheck& c) {
+        const char* cls = "Level_17_DragDrop";
+        RequireNodeFields(
+            c, cls, {"trigger1", "trigger2", "trigger3", "trigger4", "trigger5", "trigger6", "trigger7"});
+        for (const char* spot : {"#1", "#2", "#3", "#4", "#5"})
+            RequireTaggedNode(c, cls, {spot}, "a step of the chain has no spot");
+        for (const char* thing : {"Egg", "Nest", "BrokenEg", "Chip", "Cock", "Hen"})
+            RequireTaggedNode(c, cls, {thing, Constants::Drag}, "a step of the chain has nothing to drop");
+        const Value* count = c.FieldValue("count");
+        if (count && (count->i < 0 || count->i > 5))
+            c.fault(
+                c.node, std::string("controllers/") + cls + "/fields/count",
+                "is " + std::to_string(count->i) + ": the hen wins only at 5, and the count only goes up");
+    });
 }
 
 void Level_17_DragDrop::ButtonAllFalse() {

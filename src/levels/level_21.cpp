@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 
 namespace aha {
 
@@ -16,6 +17,7 @@ constexpr float kFinishY = -1.5f;
 void Level_21_UpdateMove::Describe(ClassBuilder<Level_21_UpdateMove>& b) {
     b.field("canMove", &Level_21_UpdateMove::canMove).field("player", &Level_21_UpdateMove::player);
     b.field("wrongEff", &Level_21_UpdateMove::wrongEff);
+    b.rule([](const ContentRuleCheck& c) { RequireNodeFields(c, "Level_21_UpdateMove", {"player"}); });
 }
 
 void Level_21_UpdateMove::Update() {
@@ -39,6 +41,17 @@ void Level_21_UpdateMove::Update() {
 
 void Level_21_DragDrop::Describe(ClassBuilder<Level_21_DragDrop>& b) {
     b.field("playerMove", &Level_21_DragDrop::playerMove).field("dogMove", &Level_21_DragDrop::dogMove);
+    b.rule([](const ContentRuleCheck& c) {
+        const char* cls = "Level_21_DragDrop";
+        RequireNodeFields(c, cls, {"playerMove", "dogMove"});
+        std::string dog = ReferencedName(c, "dogMove");
+        if (!dog.empty() && dog.find("Dog") == std::string::npos)
+            c.fault(
+                c.node, std::string("controllers/") + cls + "/fields/dogMove",
+                "\"" + dog + "\" has no \"Dog\" in its name: its arrival would end the race with no loss");
+        RequireTaggedNode(c, cls, {"#Meat"}, "nothing could stop the dog");
+        RequireTaggedNode(c, cls, {Constants::Drag}, "nothing could be dropped for the dog");
+    });
 }
 
 void Level_21_DragDrop::Update() {

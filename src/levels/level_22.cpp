@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 
 namespace aha {
 
@@ -9,6 +10,19 @@ void Level_22_Tap_DragDrop::Describe(ClassBuilder<Level_22_Tap_DragDrop>& b) {
     using C = Level_22_Tap_DragDrop;
     b.field("Fence", &C::Fence).field("count", &C::count).field("button", &C::button);
     b.op("SpawnFence", &C::SpawnFence).op("ButtonCheckFence", &C::ButtonCheckFence);
+    b.rule([](const ContentRuleCheck& c) {
+        const char* cls = "Level_22_Tap_DragDrop";
+        RequireNodeFields(c, cls, {"button"});
+        RequireTaggedNode(c, cls, {"#DROP"}, "the stone has nowhere to go");
+        RequireTaggedNode(c, cls, {Constants::Drag}, "there is no stone to drag");
+        const Value* count = c.FieldValue("count");
+        const Value* fence = c.FieldValue("Fence");
+        int pieces = fence ? static_cast<int>(fence->list.size()) : 0;
+        if (count && (count->i < 0 || count->i > pieces))
+            c.fault(c.node, std::string("controllers/") + cls + "/fields/count",
+                    "is " + std::to_string(count->i) + " with " + std::to_string(pieces) +
+                        " fence pieces: the fence could never be finished");
+    });
 }
 
 void Level_22_Tap_DragDrop::SpawnFence() {

@@ -1,12 +1,19 @@
 #include "levels/level_25.h"
 
+#include "core/constants.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 #include "platform/time/tween.h"
 
 namespace aha {
 
 void Level_25_MoveDog::Describe(ClassBuilder<Level_25_MoveDog>& b) {
     b.field("trigger2", &Level_25_MoveDog::trigger2);
+    b.rule([](const ContentRuleCheck& c) {
+        const char* cls = "Level_25_MoveDog";
+        RequireTaggedNode(c, cls, {"#DROP"}, "the bubble has nowhere to go");
+        RequireTaggedNode(c, cls, {Constants::Drag, "@!Buble"}, "nothing could win the level");
+    });
 }
 
 void Level_25_MoveDog::OnTouchEnded() {

@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/root_gameobject.h"
+#include "levels/content_rules.h"
 #include "platform/time/tween.h"
 
 namespace aha {
@@ -15,6 +16,21 @@ void Level_26_MoveDrag::Describe(ClassBuilder<Level_26_MoveDrag>& b) {
     b.field("smokePart", &C::smokePart).field("fireOn", &C::fireOn);
     b.field("disable", &C::disable).field("enable", &C::enable);
     b.op("CheckPos", &C::CheckPos);
+    // Three dragonflies, each dropped as one: a missing one, or one whose drop is not a
+    // dragonfly's, and the level can never be won.
+    b.rule([](const ContentRuleCheck& c) {
+        const char* cls = "Level_26_MoveDrag";
+        RequireNodeFields(c, cls, {"dragonfly1", "dragonfly2", "dragonfly3"});
+        for (const char* f : {"dragonfly1", "dragonfly2", "dragonfly3"}) {
+            std::string name = ReferencedName(c, f);
+            if (!name.empty() && (name.find(Constants::Drag) == std::string::npos ||
+                                  name.find("DragonFly") == std::string::npos))
+                c.fault(c.node, std::string("controllers/") + cls + "/fields/" + f,
+                        "\"" + name +
+                            "\" needs \"@DRAG\" and \"DragonFly\" in its name: its drop never checks the "
+                            "heights");
+        }
+    });
 }
 
 void Level_26_MoveDrag::OnTouchEnded() {
