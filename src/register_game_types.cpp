@@ -112,6 +112,7 @@ void RegisterGameTypes() {
     RegisterController<LevelCheckColToWin>("LevelCheckColToWin");
     RegisterController<Level_8_ClickButton>("Level_8_ClickButton");
     RegisterController<LevelHold_Lv9, LevelDragDrop>("LevelHold_Lv9");
+    RegisterController<HoldGauge>("HoldGauge");
     RegisterController<Level_10_DragDrop, LevelDragDrop>("Level_10_DragDrop");
     RegisterController<Level_10_Shake>("Level_10_Shake");
     RegisterController<Level_12_Shake>("Level_12_Shake");

@@ -30,7 +30,7 @@ OFF_DOWN = (0, -2100)
 # and 350 in play by the top bar's controller, and both must land on screen.
 BAR_SHIFT = -110
 BAR_IN, BAR_OUT = (BAR_SHIFT, 880), (BAR_SHIFT, 1120)
-IDEA_IN, IDEA_OUT = (0, 715), (0, 1350)
+IDEA_IN, IDEA_OUT = (350, 855), (350, 1100)
 GRID_Y = -40
 QUESTION_IN, QUESTION_OUT = (0, 690), (1300, 690)
 # Every counter of ideas keeps itself at the stored count.
@@ -53,6 +53,7 @@ def states():
         slide("HomeScr", (0, 0), (0, 0), 0.01), slide("SelectLevelScr", OFF_RIGHT, OFF_RIGHT, 0.01),
         slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", (0, 0), (0, 0), 0.01),
         slide("SettingScr", OFF_DOWN, OFF_DOWN, 0.01), slide("DailyScr", OFF_DOWN, OFF_DOWN, 0.01),
+        slide("IdeaScr", OFF_DOWN, OFF_DOWN, 0.01),
         slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_OUT, 0.01)])
     add("SelectLevelIn", 0, 0.4, [grid_on, slide("HomeScr", (0, 0), OFF_LEFT),
                                   slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
@@ -68,13 +69,18 @@ def states():
     add("SettingOut", 0, 0.4, [slide("SettingScr", (0, 0), OFF_DOWN)])
     add("DailyIn", 0, 0.4, [slide("DailyScr", OFF_DOWN, (0, 0))])
     add("DailyOut", 0, 0.4, [slide("DailyScr", (0, 0), OFF_DOWN)])
+    # The idea screen's states share their names with the idea pill's on layer 2. Played without
+    # a layer (the home's idea button, the idea screen's own buttons) the first listed, these,
+    # run; the grid's comings and goings name layer 2 and move only the pill.
+    add("IdeaIn", 0, 0.4, [slide("IdeaScr", OFF_DOWN, (0, 0))])
+    add("IdeaOut", 0, 0.4, [slide("IdeaScr", (0, 0), OFF_DOWN)])
     add("HomeToFixShip", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT)])
     add("FixShipToHOme", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0))])
     # layer 1: the top bar
     add("SettingBarHidden", 1, 0.01, [slide("TopBar", BAR_OUT, BAR_OUT, 0.01)])
     add("SettingBarIn", 1, 0.35, [slide("TopBar", BAR_OUT, BAR_IN, 0.35)])
     add("SettingBarOut", 1, 0.35, [slide("TopBar", BAR_IN, BAR_OUT, 0.35)])
-    # layer 2: the idea card of the home screen
+    # layer 2: the idea pill of the home screen
     add("IdeaShown", 2, 0.01, [slide("IdeaPanel", IDEA_IN, IDEA_IN, 0.01)])
     add("IdeaIn", 2, 0.4, [slide("IdeaPanel", IDEA_OUT, IDEA_IN)])
     add("IdeaOut", 2, 0.4, [slide("IdeaPanel", IDEA_IN, IDEA_OUT)])
@@ -118,17 +124,45 @@ def home():
 
 
 def idea_panel():
-    # Always on the home screen; the home's idea button brings it back in over the dimmer, whose
-    # tap lifts the dimmer again.
-    p = ui("IdeaPanel", *IDEA_IN, 1000, 260, sortOrder=210)
-    p["controllers"] = [ctl("IdeaScr")]
-    card = children(panel("Card", 0, 0, 960, 230),
-                    emoji("Bulb", "💡", -380, 25, 130),
-                    label("Count", "2", -380, -70, 160, 64, size=52, controllers=IDEA_COUNT),
-                    label("Info", "Ideas buy hints (1) and skips (2)", 70, 50, 760, 70, size=38, bold=False),
-                    button("MoreBtn", 70, -45, 480, 100, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
-                           size=46, on=[bind("Ads", "CallVideoAd", "AdHelper")]))
+    # The idea count at the top of the home screen, over the dimmer: it stays in sight while the
+    # idea screen is open, and the daily gift's light bulb lands on it. A tap opens the screen.
+    p = ui("IdeaPanel", *IDEA_IN, 300, 120, sortOrder=210)
+    card = children(button("Card", 0, 0, 280, 110, fill=YELLOW, edge=ORANGE,
+                           on=[bind("IdeaScr", "IdeaBtnIn", "IdeaScr"), bind(".", "IncreaseOppa", "RootGameobject"),
+                               bind("Audio/Sfx", "PlayMusicButton", "AudioManager")]),
+                    emoji("Bulb", "💡", -70, 0, 80),
+                    label("Count", "2", 40, -2, 150, 90, size=56, controllers=IDEA_COUNT))
     return children(p, card)
+
+
+def idea_screen():
+    # What ideas are for and the video that earns one more. Its backdrop takes the taps around
+    # the card and closes the screen as the close button does, dimmer and all.
+    close = [bind("IdeaScr", "IdeaBtnOut", "IdeaScr"), bind(".", "DecreaseOppa", "RootGameobject"),
+             bind("Audio/Sfx", "PlayMusicButton", "AudioManager")]
+    s = ui("IdeaScr", *OFF_DOWN, 1080, 1920, sortOrder=205,
+           image={"shape": shape("rect", fill="#00000000")}, button={"onClick": close})
+    s["controllers"] = [ctl("IdeaScr")]
+    card = children(panel("Card", 0, -40, 900, 1120),
+                    emoji("Bulb", "💡", 0, 400, 200),
+                    label("Title", "Ideas", 0, 240, 800, 120, size=84, color=ORANGE, outline=WHITE),
+                    children(ui("Hint", 0, 90, 780, 130,
+                                image={"shape": shape(fill="#fff1c9", corner=0.3), "raycastTarget": False}),
+                             emoji("Icon", "💡", -320, 0, 90),
+                             label("Text", "1 idea: a hint for the level", 50, 0, 640, 110, size=42, bold=False,
+                                   align="left")),
+                    children(ui("Skip", 0, -60, 780, 130,
+                                image={"shape": shape(fill="#ffe0e7", corner=0.3), "raycastTarget": False}),
+                             emoji("Icon", "⏭️", -320, 0, 90),
+                             label("Text", "2 ideas: skip the level", 50, 0, 640, 110, size=42, bold=False,
+                                   align="left")),
+                    label("Offer", "Out of ideas? Watch a short video for one more.", 0, -200, 800, 110, size=40,
+                          wrap=780, bold=False),
+                    button("MoreBtn", 0, -320, 520, 120, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK,
+                           size=52, on=[bind("Ads", "CallVideoAd", "AdHelper")]),
+                    button("CloseBtn", 0, -470, 420, 120, text="Back", icon="⬅️", fill=PINK, edge="#e04a6d", size=56,
+                           on=close))
+    return children(s, card)
 
 
 def level_grid():
@@ -329,7 +363,7 @@ def main_scene():
              audio(),
              part("ads", lambda: {"name": "Ads", "controllers": [ctl("AdHelper")]}),
              home(), select_level(),
-             top_bar(), oppa(), idea_panel(),
+             top_bar(), oppa(), idea_screen(), idea_panel(),
              part("settings", lambda: placeholder_screen("SettingScr", "Settings", "⚙️", "SettingOut")),
              part("daily", lambda: placeholder_screen("DailyScr", "Daily bonus", "📅", "DailyOut")),
              part("boat", lambda: children(ui("BoatScr", *OFF_RIGHT, 1080, 1920, sortOrder=150),

@@ -22,4 +22,26 @@ class LevelHold_Lv9 : public LevelDragDrop {
     Task Countdown();
 };
 
+// What the player sees of the countdown: a bar over the held object that fills over the
+// hold's two seconds of game time while the finger stays down, and goes when it lifts. The
+// template binds Begin and End beside Hold and ReleaseHold.
+class HoldGauge : public Controller {
+  public:
+    static void Describe(ClassBuilder<HoldGauge>& b);
+
+    Ref<Node> gauge;    // shown while a hold counts
+    Ref<Node> fill;     // its sprite grows from the left edge, from nothing to full width
+    float seconds = 2;  // how long the bar takes to fill
+
+    void Start() override;
+    void Update() override;
+    void Begin();
+    void End();
+
+  private:
+    void Show(float part);
+    bool holding_ = false;
+    float held_ = 0;
+};
+
 }  // namespace aha

@@ -171,6 +171,20 @@ TEST_F(AnimTest, HigherLayersWinAndAGivenLayerOverridesTheStatesOwn) {
     EXPECT_EQ(root->animator->layers[0].state, 0);  // the earlier play of it on layer 0 goes on
 }
 
+// Two layers with a state of the same name: a play on a layer takes that layer's own, a play
+// without one the first listed, and a layer with none of the name takes the first too.
+TEST_F(AnimTest, AGivenLayerPicksItsOwnStateOfASharedName) {
+    AddState("In", 0, SlideX(6));
+    AddState("In", 2, C(1, false, {T("Box", P::Position, {K(0, -2), K(1, -2)})}));
+    anim::Play(root, "In", 2);
+    EXPECT_EQ(root->animator->layers[2].state, 1);
+    EXPECT_FLOAT_EQ(BoxX(), -2);
+    anim::Play(root, "In");
+    EXPECT_EQ(root->animator->layers[0].state, 0);
+    anim::Play(root, "In", 1);
+    EXPECT_EQ(root->animator->layers[1].state, 0);
+}
+
 TEST_F(AnimTest, RebindStartsEveryLayersDefaultAtOnce) {
     AddState("Home", 0, C(1, false, {T("Box", P::Position, {K(0, 5), K(1, 7)})}));
     AddState("Away", 0, SlideX(-6));

@@ -27,11 +27,18 @@ def build():
                  label("Text", "Oh no!", 0, 0, 240, 100, size=44)),
         obj(BALLOON, 0.5, 1.2, "🎈", 1.5, collider=circle(0.6, offset=[0, 0.15]),
             animation={"clip": bob, "playOnEnable": True},
-            pointer={"onDown": [bind(".", "Hold", "LevelHold_Lv9")],
-                     "onUp": [bind(".", "ReleaseHold", "LevelHold_Lv9")]}),
+            pointer={"onDown": [bind(".", "Hold", "LevelHold_Lv9"), bind(".", "Begin", "HoldGauge")],
+                     "onUp": [bind(".", "ReleaseHold", "LevelHold_Lv9"), bind(".", "End", "HoldGauge")]}),
+        # the hold's bar over the balloon: it fills while the finger stays on
+        group("Gauge", [
+            obj("Track", 0, 0, pic=shape("roundRect", fill="#ffffff", outline="#2b2d42", width=5, corner=0.5),
+                size=[1.9, 0.3], sort=3),
+            obj("Fill", 0, 0, pic=shape("roundRect", fill="#2ec4b6", corner=0.5), size=[1.78, 0.18], sort=4),
+            obj("Clock", -1.2, 0, "⏳", 0.45, sort=4)], x=0.65, y=2.45),
         mark("WinPos", 0.5, 1.3),
     ]
-    return level_root(9, [ctl("LevelHold_Lv9", winEff="WinPos")], kids)
+    return level_root(9, [ctl("LevelHold_Lv9", winEff="WinPos"),
+                          ctl("HoldGauge", gauge="Gauge", fill="Gauge/Fill")], kids)
 
 
 if __name__ == "__main__":

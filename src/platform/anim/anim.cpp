@@ -250,10 +250,16 @@ void FireAll(const Ref<Node>& ref, const std::vector<DueEvent>& due) {
     }
 }
 
-int FindState(const AnimatorView& v, const std::string& name) {
-    for (size_t i = 0; i < v.states.size(); ++i)
-        if (v.states[i].name == name) return static_cast<int>(i);
-    return -1;
+// Two layers may each hold a state of the same name: asked for a layer, the state that layer
+// holds; otherwise, or when that layer has none of the name, the first one listed.
+int FindState(const AnimatorView& v, const std::string& name, int layer = -1) {
+    int first = -1;
+    for (size_t i = 0; i < v.states.size(); ++i) {
+        if (v.states[i].name != name) continue;
+        if (layer < 0 || v.states[i].layer == layer) return static_cast<int>(i);
+        if (first < 0) first = static_cast<int>(i);
+    }
+    return first;
 }
 
 ClipPtr LayerClip(const AnimatorView& v, int layer) {
@@ -339,7 +345,7 @@ struct Animation::Impl {
             if (keep[l]) continue;
             int state = -1;
             if (l < static_cast<int>(v.defaultStates.size()) && !v.defaultStates[l].empty()) {
-                state = FindState(v, v.defaultStates[l]);
+                state = FindState(v, v.defaultStates[l], l);
                 if (state < 0)
                     LogWarning("anim: " + n->name + ": default state \"" + v.defaultStates[l] +
                                "\" of layer " + std::to_string(l) + " is not one of its states");
@@ -541,7 +547,7 @@ void Play(Node* n, const std::string& state, int layer) {
         return;
     }
     auto& v = *n->animator;
-    int s = FindState(v, state);
+    int s = FindState(v, state, layer < kLayers ? layer : -1);
     if (s < 0) {
         LogWarning("anim: " + n->name + " has no animation state \"" + state + "\"");
         return;

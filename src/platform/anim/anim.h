@@ -26,6 +26,8 @@ class Node;
 
 namespace anim {
 // Plays the state on its own layer, or on the given layer (0..3). Unknown names log a warning.
+// Given a layer, a state of that name held by that layer is preferred over one held by
+// another (two layers may use the same name); without one, the first state of the name.
 void Play(Node* animatorNode, const std::string& state, int layer = -1);
 // Every layer back to its default state, from the start.
 void Rebind(Node* animatorNode);

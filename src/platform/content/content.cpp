@@ -1206,8 +1206,12 @@ void Parser::ReadAnimator(int node, const Json& j, const std::string& path, Anim
                         UnknownKey(sp, f.key(), "a state");
                     }
                 }
+                // Layers may share a name (a play on a layer takes that layer's own), one layer may not.
                 for (auto& other : a.states)
-                    if (other.name == st.name) Err(sp, "two states named " + Quote(st.name)), ok = false;
+                    if (other.name == st.name && other.layer == st.layer)
+                        Err(sp,
+                            "two states named " + Quote(st.name) + " on layer " + std::to_string(st.layer)),
+                            ok = false;
                 if (!st.clip) {
                     // A state without keys holds the pose: an empty clip, so players never meet null.
                     auto empty = std::make_shared<Clip>();
