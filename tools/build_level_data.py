@@ -28,7 +28,7 @@ TEXTS = {
     14: ("Help the chicken escape!", "Slide the walls to open every way out; walk through the last one.", "Free at last!", True),
     15: ("Find the two ladybugs.", "One hides under the leaf, the other on the sun.", "Sharp eyes!", True),
     16: ("The goat wants the fresh grass up on the cliff.", "The ladder is far too short. Drop the goat on the trampoline and wait.", "Boing!", True),
-    17: ("Where did the hen come from?", "Fill the frames: egg, nest, hatching egg, chick, cock. Then slide the picture with a second finger: the hen goes last.", "Egg-cellent!", True),
+    17: ("Where did the hen come from?", "Egg, nest, hatching egg, chick, cock: one to a frame. Then slide the farm with a second finger to find the hen.", "Egg-cellent!", True),
     18: ("Help the turtles get up.", "Turn your phone face down, then tap two turtles.", "Back on their feet!", True),
     19: ("Stop the birds from stealing the seeds.", "Don't shoot the birds. Shoot the question line!", "Bullseye!", True),
     20: ("Put the tiger in the cage.", "Pinch the tiger with two fingers to make it tiny.", "Kitty tiger!", True),

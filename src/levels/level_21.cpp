@@ -21,7 +21,9 @@ void Level_21_UpdateMove::Describe(ClassBuilder<Level_21_UpdateMove>& b) {
 }
 
 void Level_21_UpdateMove::Update() {
-    if (!canMove) return;
+    // The race waits while the pause or skip screen is open: a player reading the hint there
+    // would otherwise lose behind it, and the fresh copy would start under the screen.
+    if (!canMove || GameManager::isPopupOpen) return;
     Node* self = node();
     float r = self->rotation() * 3.14159265f / 180.0f;
     self->SetPosition(self->position() + Vec3{-std::sin(r) * kStepPerFrame, std::cos(r) * kStepPerFrame, 0});
