@@ -17,6 +17,11 @@
 #include "platform/draw/render.h"
 #include "platform/engine.h"
 #include "platform/input/desktop_input.h"
+#include "platform/web/web.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace aha {
 namespace {
@@ -135,6 +140,9 @@ bool MakeTempDir(TempDir& t) {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -309,6 +317,59 @@ void WindowLoop(Session& s, bool fps) {
         if (fps) meter.Frame();
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// The page: the browser calls one frame at a time (its animation frames), so the loop's state
+// lives on the heap for as long as the page does.
+struct WebLoop {
+    AppConfig config;
+    Options options;
+    std::unique_ptr<Session> session;
+    SteadyClock::time_point last = SteadyClock::now();
+    double backlog = 0;
+    FpsMeter meter;
+};
+
+void WebFrame(void* arg) {
+    auto& w = *static_cast<WebLoop*>(arg);
+    Session& s = *w.session;
+    Engine& e = s.engine();
+    s.renderer().PumpEvents(e);
+    auto now = SteadyClock::now();
+    w.backlog += std::chrono::duration<double>(now - w.last).count();
+    w.last = now;
+    constexpr int kMaxStepsPerLoop = 4;  // a tab coming back does not replay the time it was away
+    int steps = 0;
+    while (w.backlog >= kFrameSeconds && steps < kMaxStepsPerLoop && !e.services().quitRequested()) {
+        DesktopInputFrame(e);
+        WebInputFrame(e);
+        e.Step();
+        w.backlog -= kFrameSeconds;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerLoop) w.backlog = 0;
+    if (steps > 0) {
+        s.renderer().Draw(e);
+        if (w.options.fps) w.meter.Frame();
+    }
+}
+
+// Never returns: the browser runs the frames from here on.
+int RunWebPage(const AppConfig& config, const Options& o, const EngineOptions& eo) {
+    auto* w = new WebLoop{config, o, nullptr, SteadyClock::now(), 0, FpsMeter()};
+    w->session =
+        std::make_unique<Session>(w->config, w->options, eo, o.scene.empty() ? config.firstScene : o.scene);
+    if (!w->session->InitRenderer()) return 1;
+    std::string err;
+    if (!w->session->Launch(nullptr, nullptr, err)) {
+        std::fprintf(stderr, "aha: %s\n", err.c_str());
+        return 2;
+    }
+    WebAttach(&w->session->engine(), &w->session->renderer(), config.readState);
+    emscripten_set_main_loop_arg(WebFrame, w, 0, 1);
+    return 0;
+}
+#endif
 
 int HeadlessLoop(Session& s, const Options& o) {
     Pacer pacer;
@@ -497,6 +558,13 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         fs::create_directories(o.screenshots, ec);
     }
 
+#ifdef __EMSCRIPTEN__
+    if (!o.headless && o.script.empty() && !o.benchStartup) {
+        // The page's progress store: the folder the page keeps in the browser's storage.
+        if (eo.dataDir.empty()) eo.dataDir = kWebDataDir;
+        return RunWebPage(config, o, eo);
+    }
+#endif
     int rc = 0;
     {
         std::unique_ptr<FrameTimes> times;

@@ -1,12 +1,14 @@
 #include "platform/app/playscript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/draw/render.h"
 #include "platform/engine.h"
@@ -99,8 +101,26 @@ template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+#ifndef __cpp_lib_to_chars
+    if constexpr (std::is_floating_point_v<T>) {
+        // The browser build's library has from_chars for whole numbers only: floats go through
+        // strtof, given only what from_chars would take (no spaces, hex, second sign or "inf").
+        if (s.empty() || s.front() == '+' || s.find_first_not_of("0123456789.+-eE") != std::string_view::npos)
+            return false;
+        std::string text(s);
+        char* end = nullptr;
+        errno = 0;
+        T v = std::is_same_v<T, float> ? std::strtof(text.c_str(), &end)
+                                       : static_cast<T>(std::strtod(text.c_str(), &end));
+        if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+        out = v;
+        return true;
+    } else
+#endif
+    {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
 }
 }  // namespace
 

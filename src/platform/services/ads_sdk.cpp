@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/threads.h"
 #include "platform/engine.h"
 #include "platform/registry/classdb.h"
 
@@ -196,6 +197,14 @@ struct AdsSdk::Impl {
         std::stable_sort(due.begin(), due.end(), [](const Job& a, const Job& b) {
             return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.ticket < b.ticket;
         });
+        if (!kHasThreads) {  // no network thread: the events are raised here, delivered as usual
+            for (auto& j : due) {
+                outbox.push_back(Event{std::move(j), std::this_thread::get_id()});
+                ++answered;
+            }
+            handedOver += static_cast<int>(due.size());
+            return;
+        }
         if (!worker.joinable()) {
             worker = std::thread([this] { WorkerLoop(); });
             workerId = worker.get_id();

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "platform/base/log.h"
+#include "platform/web/web.h"
 
 namespace aha {
 namespace {
@@ -17,6 +18,9 @@ constexpr float kNoticeSeconds = 2.0f;
 void Services::Vibrate() {
     ++vibrations_;
     LogInfo("services: vibrate (" + std::to_string(vibrations_) + ")");
+#ifdef __EMSCRIPTEN__
+    if (!headless_) WebVibrate();
+#endif
 }
 
 void Services::OpenURL(const std::string& url) {

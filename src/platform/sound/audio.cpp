@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/base/threads.h"
 #include "platform/engine.h"
 #include "platform/sound/audio_synth.h"
 
@@ -89,11 +90,13 @@ struct Audio::Impl {
         if (pending.valid()) TakeClips();
     }
 
-    // For the frame: takes the clips when they are ready, never waits.
+    // For the frame: takes the clips when they are ready, never waits. Where there are no
+    // threads (the browser page) the synthesis was deferred and runs in this frame.
     void Poll(Audio& self) {
         EnsureInitialised(self);
-        if (pending.valid() && pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            TakeClips();
+        if (!pending.valid()) return;
+        std::future_status st = pending.wait_for(std::chrono::seconds(0));
+        if (st == std::future_status::ready || st == std::future_status::deferred) TakeClips();
     }
 
     void TakeClips() {
@@ -235,7 +238,7 @@ bool Audio::Init(bool headless, const std::string& soundsDir) {
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json") m.names.insert(it->path().stem().string());
     bool device = m.device;
-    m.pending = std::async(std::launch::async, [soundsDir, device] {
+    m.pending = std::async(kBackgroundLaunch, [soundsDir, device] {
         Impl::Loaded out;
         for (auto& pcm : LoadClipDir(soundsDir, out.errors)) {
             Mix_Chunk* chunk = nullptr;

@@ -18,6 +18,8 @@
 #include <span>
 #include <sstream>
 
+#include "platform/base/threads.h"
+
 namespace aha {
 namespace {
 
@@ -558,7 +560,7 @@ std::vector<std::shared_ptr<const ClipPcm>> LoadClipDir(const std::string& dir,
     };
     std::vector<std::future<Job>> jobs;
     for (auto& f : files) {
-        jobs.push_back(std::async(std::launch::async, [f] {
+        jobs.push_back(std::async(kBackgroundLaunch, [f] {
 #ifdef __linux__
             // Below the game's own thread: on a busy machine the frames come first, the sounds
             // are ready a little later. (On Linux a thread has a niceness of its own.)

@@ -27,6 +27,7 @@
 
 #include "platform/base/json_read.h"
 #include "platform/base/log.h"
+#include "platform/web/web.h"
 
 namespace aha {
 namespace {
@@ -358,6 +359,10 @@ void Prefs::Save() {
         if (err.empty() && ::rename(tmp.c_str(), main.c_str()) != 0)
             err = "rename " + tmp + ": " + std::strerror(errno);
         if (err.empty()) SyncDir(dir_);
+#ifdef __EMSCRIPTEN__
+        // The page's files live in memory: the browser's storage has them once copied there.
+        if (err.empty()) WebPersistStore();
+#endif
     } catch (const std::exception& e) {
         err = e.what();
     }

@@ -11,7 +11,19 @@
 //   }
 //   StartTask(this, PlayTimer(), "timer");
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's library (emscripten 3.1.6) has coroutines only as the experimental ones;
+// the compiler takes either.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <string>
 
@@ -51,6 +63,8 @@ class Task {
 };
 
 struct WaitSeconds {  // game time
+    // Spelled out: clang before 16 cannot build an aggregate from parentheses.
+    constexpr WaitSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const noexcept {
