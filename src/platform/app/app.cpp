@@ -357,8 +357,8 @@ void WebFrame(void* arg) {
 // Never returns: the browser runs the frames from here on.
 int RunWebPage(const AppConfig& config, const Options& o, const EngineOptions& eo) {
     auto* w = new WebLoop{config, o, nullptr, SteadyClock::now(), 0, FpsMeter()};
-    w->session =
-        std::make_unique<Session>(w->config, w->options, eo, o.scene.empty() ? config.firstScene : o.scene);
+    w->session = std::make_unique<Session>(w->config, w->options, eo,
+                                           o.scene.empty() ? config.firstScene : o.scene, nullptr);
     if (!w->session->InitRenderer()) return 1;
     std::string err;
     if (!w->session->Launch(nullptr, nullptr, err)) {
