@@ -15,15 +15,15 @@ class PathTracker {
 
     bool null() { return Value() && dom_.null(); }
     bool boolean(bool v) { return Value() && dom_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    bool number_integer(typename Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
+    bool number_unsigned(typename Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
+    bool number_float(typename Json::number_float_t v, const typename Json::string_t& s) {
         return Value() && dom_.number_float(v, s);
     }
-    bool string(Json::string_t& v) { return Value() && dom_.string(v); }
-    bool binary(Json::binary_t& v) { return Value() && dom_.binary(v); }
+    bool string(typename Json::string_t& v) { return Value() && dom_.string(v); }
+    bool binary(typename Json::binary_t& v) { return Value() && dom_.binary(v); }
     bool start_object(std::size_t n) { return Value() && Open(false) && dom_.start_object(n); }
-    bool key(Json::string_t& k) {
+    bool key(typename Json::string_t& k) {
         frames_.back().key = k;
         return dom_.key(k);
     }
