@@ -176,7 +176,13 @@ def level_grid():
                button={}, controllers=[ctl("LevelBtn")])
         children(b,
                  label("Number", "%02d" % n, 0, 8, 150, 90, size=62, color=WHITE, outline=ORANGE_DARK),
-                 emoji("Done", "⭐", 52, -48, 56, active=False),
+                 # finished: a green tile of its own, number and star, over the orange of the
+                 # current level, so the two never look alike
+                 ui("Done", 0, 0, 160, 140, active=False,
+                    image={"shape": shape(fill=GREEN, outline=GREEN_DARK, width=6, corner=0.25),
+                           "raycastTarget": False},
+                    children=[label("Number", "%02d" % n, -8, 8, 130, 90, size=56, color=WHITE, outline=GREEN_DARK),
+                              emoji("Star", "⭐", 50, -42, 56)]),
                  ui("Locked", 0, 0, 160, 140, active=False,
                     image={"shape": shape(fill="#9aa5b1", outline="#6f7b88", width=6, corner=0.25),
                            "raycastTarget": False},
@@ -192,7 +198,10 @@ def select_level():
     s["controllers"] = [ctl("SelectLevel", canvas=".")]
     # The question line rides in with the level and out with it; it sits above the level.
     children(s, level_grid(), ui("Level", 0, 0, 1080, 1920),
-             label("QuestionLine", "", *QUESTION_OUT, 1000, 180, size=54, wrap=980, sortOrder=100))
+             # on a light card of its own: dark letters stay readable over any picture, a night sky too
+             label("QuestionLine", "", *QUESTION_OUT, 1000, 180, size=54, wrap=940, sortOrder=100,
+                   image={"shape": shape(fill="#ffffffd9", outline="#2b2d4233", width=4, corner=0.3),
+                          "raycastTarget": False}))
     return s
 
 

@@ -512,10 +512,18 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
+// A loading screen that is over in a few frames is only a flash: a load lasts at least this
+// many frames, its progress the slower of the work and the clock (in twentieths, so a bar
+// fills in steps a player can follow), and the full bar stays up a few frames before the
+// new scene takes over (a bar is drawn from the progress two steps behind).
+constexpr int kMinAsyncLoadFrames = 60;
+constexpr int kFullBarFrames = 4;
+
 void Engine::StepAsyncLoad() {
     if (!async_) return;
     auto& a = *async_;
     ++a.frames;
+    float clock = std::floor(20.0f * std::min(1.0f, float(a.frames) / kMinAsyncLoadFrames)) / 20.0f;
     // Spread over frames: parse in one, then prepare pictures, then build the scene.
     if (!a.proto) {
         a.proto = content_.LoadProto(a.file);
@@ -523,15 +531,19 @@ void Engine::StepAsyncLoad() {
             async_.reset();
             return;
         }
-        a.op->progress = 0.3f;
+        a.op->progress = std::min(0.3f, clock);
         return;
     }
     if (a.frames < 4) {
-        a.op->progress = 0.3f + 0.2f * a.frames;
+        a.op->progress = std::min(0.3f + 0.2f * a.frames, clock);
         return;
     }
     if (!a.op->allowActivation) {
-        a.op->progress = 0.9f;
+        a.op->progress = std::min(0.9f, clock);
+        return;
+    }
+    if (a.frames < kMinAsyncLoadFrames + kFullBarFrames) {
+        a.op->progress = clock;
         return;
     }
     auto op = a.op;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "core/storage.h"
@@ -31,13 +32,15 @@ TEST_F(Screens, SplashLoadsTheMainSceneOnceWithTheBarOneFrameBehind) {
     // reads[k]: the progress the controller sees in frame k+1 (0 before the load exists). The
     // bar drawn after a frame shows the reading of the frame before.
     std::vector<float> reads;
-    while (engine().sceneName() == "Splash" && reads.size() < 60) {
+    float lastHeight = 0;  // of the bar in the last frame the splash was drawn
+    while (engine().sceneName() == "Splash" && reads.size() < 240) {
         reads.push_back(splash->asyncOperation() ? splash->asyncOperation()->progress : 0);
         Frames(1);
         if (engine().sceneName() != "Splash") break;
         EXPECT_FLOAT_EQ(bar->sprite->size.x, 2);
         float want = reads.size() >= 2 ? 14.5f * reads[reads.size() - 2] : 0;
         EXPECT_FLOAT_EQ(bar->sprite->size.y, want) << "frame " << reads.size();
+        lastHeight = bar->sprite->size.y;
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[error] SPLASH\n"), std::string::npos);
@@ -45,6 +48,11 @@ TEST_F(Screens, SplashLoadsTheMainSceneOnceWithTheBarOneFrameBehind) {
     const auto& lines = engine().log().lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "0.3"), lines.end()) << "the progress, in the log";
     EXPECT_GT(reads.size(), 3u) << "the load is spread over frames";
+    // Long enough to be seen, the bar filling all the way in steps a player can follow.
+    EXPECT_GE(reads.size(), 60u) << "the splash shows for at least a second";
+    EXPECT_FLOAT_EQ(lastHeight, 14.5f) << "the bar shows full before the main scene";
+    EXPECT_GE(std::set<float>(reads.begin(), reads.end()).size(), 10u) << "the bar fills in many steps";
+    EXPECT_TRUE(std::is_sorted(reads.begin(), reads.end())) << "and never goes back";
     ASSERT_EQ(engine().sceneName(), "PlayOk");
     Seconds(2);
     EXPECT_EQ(engine().sceneLoads(), 2) << "one load of the main scene";
@@ -127,6 +135,37 @@ TEST_F(Screens, GridLooksFollowTheHighestLevel) {
             EXPECT_LT(marker.y, -5) << "no button is current: the marker stays off screen";
         }
     }
+}
+
+// A finished button and the current one must not look alike: the finished look covers the
+// whole button in a colour of its own, and the current button shows none of it.
+TEST_F(Screens, FinishedAndCurrentLevelButtonsLookApart) {
+    Boot("PlayOk");
+    Play("pref level 3\nrestart\nwait 0.5\ntap bound:PlayBtn\nwait 0.6");
+    Node* finished = Need("LevelBtn_2");
+    Node* done = Need("LevelBtn_2/Done");
+    EXPECT_FALSE(IsActive("LevelBtn_3/Done"));
+    ASSERT_TRUE(finished->image && done->image);
+    Rect b = finished->WorldRect(), d = done->WorldRect();
+    EXPECT_LE(d.x, b.x + 1e-3f);
+    EXPECT_LE(d.y, b.y + 1e-3f);
+    EXPECT_GE(d.x + d.w, b.x + b.w - 1e-3f);
+    EXPECT_GE(d.y + d.h, b.y + b.h - 1e-3f);
+    EXPECT_NE(done->image->picture.shape.fill, finished->image->picture.shape.fill);
+    EXPECT_EQ(TextOf("LevelBtn_2/Done"), "02") << "the number shows on the finished look too";
+}
+
+// The question line sits on a light card of its own, so its dark letters read over any
+// picture (level 6's night sky among them).
+TEST_F(Screens, TheQuestionLineHasALightCardUnderItsLetters) {
+    Boot("PlayOk");
+    Frames(1);
+    Node* q = Need("SelectLevelScr/QuestionLine");
+    ASSERT_TRUE(q->text && q->image);
+    auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    Color card = q->image->picture.shape.fill;
+    EXPECT_GT(card.a * q->image->color.a, 0.8f);
+    EXPECT_GT(luma(card) - luma(q->text->color), 0.6f);
 }
 
 // ---- transition mask ----

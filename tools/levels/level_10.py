@@ -4,12 +4,19 @@ pickaxe always fails; shaking the phone brings the boulders down one by one, and
 touch on the gem takes it."""
 from worldkit import *  # noqa: F401,F403
 
-ROCK = dict(fill="#9a8f86", bottom="#6e645c", outline="#4d453f", width=5)
-
-
-def rock(name, x, y, w, h, active=True, rot=0):
+def rock(name, x, y, size, active=True, rot=0, **kw):
     # drawn over the gem (sort 2), which peeks out between them
-    return obj(name, x, y, pic=shape("ellipse", **ROCK), size=[w, h], active=active, rot=rot, sort=3)
+    return obj(name, x, y, "🪨", size, active=active, rot=rot, sort=3, **kw)
+
+
+def fallen(name, start, rest, size, rot):
+    """A boulder come down: switched on where it hung in the cave mouth, it drops to the ground,
+    bounces once and rolls to a stop."""
+    (x0, y0), (x1, y1) = start, rest
+    fall = clip(0.6, [
+        track("", "position", [[0, x0, y0], [0.35, x1, y1], [0.45, x1, y1 + 0.25], [0.6, x1, y1]]),
+        track("", "rotation", [[0, 0], [0.35, rot * 0.7], [0.6, rot]])])
+    return rock(name, x1, y1, size, active=False, rot=rot, animation={"clip": fall, "playOnEnable": True})
 
 
 def build():
@@ -21,12 +28,12 @@ def build():
         obj("Ground", 0, -3.6, pic=shape("rect", fill="#c9a77c", bottom="#a8845a"), size=[5.8, 2.8]),
         obj("CaveMouth", 0, -1.35, pic=shape("ellipse", fill="#2b2230", bottom="#1a141d"), size=[3.4, 3.2]),
         obj("Gem@DRAG", 0, -2.1, "💎", 0.85, sort=2, collider=box(0.7, 0.7)),
-        rock("Boulder1", -0.95, -2.0, 1.5, 1.3),
-        rock("Boulder2", 0.95, -2.05, 1.5, 1.25, rot=8),
-        rock("Boulder3", 0.0, -0.95, 1.9, 1.2, rot=-4),
-        rock("Rubble1", -2.05, -3.45, 1.2, 0.75, active=False, rot=20),
-        rock("Rubble2", 2.1, -3.65, 1.2, 0.7, active=False, rot=-15),
-        rock("Rubble3", -0.75, -3.8, 1.3, 0.65, active=False, rot=-8),
+        rock("Boulder1", -0.8, -2.05, 1.6),
+        rock("Boulder2", 0.85, -2.05, 1.6, rot=8),
+        rock("Boulder3", 0.0, -0.85, 1.9, rot=-4),
+        fallen("Rubble1", (-0.8, -2.05), (-1.95, -3.45), 1.3, 25),
+        fallen("Rubble2", (0.85, -2.05), (2.05, -3.55), 1.3, -20),
+        fallen("Rubble3", (0.0, -0.85), (-0.55, -3.75), 1.4, -12),
         obj("Cactus", 2.3, -2.3, "🌵", 0.9),
         obj("Pickaxe@DRAG", 0.95, -3.35, "⛏️", 0.8, sort=2, collider=box(0.7, 0.7)),
         obj("Bat", -1.3, 1.5, "🦇", 0.55),

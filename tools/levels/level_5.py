@@ -15,6 +15,33 @@ def treasure(slot, label, glyph, x, y, size=0.6, **kw):
     return obj("T%d@TAPTOCOLLECT_%s" % (slot, label), x, y, glyph, size, sort=3, collider=TAP, **kw)
 
 
+WOOD = dict(fill="#b8743a", bottom="#7a4520", outline="#4a2a14", width=4)
+GOLD = dict(fill="#ffd54f", bottom="#f2a900", outline="#a86f00", width=3)
+
+
+def chest(name, x, y, opened, **kw):
+    """A wooden treasure chest with gold bands and a lock; opened, its lid stands up behind and
+    gold glows inside."""
+    def part(part_name, px, py, kind, size, sort, **shape_kw):
+        return obj(part_name, px, py, pic=shape(kind, **shape_kw), size=size, sort=sort)
+
+    body = [part("Body", 0, -0.15, "roundRect", [1.0, 0.5], 2, corner=0.12, **WOOD),
+            part("BandL", -0.3, -0.15, "rect", [0.1, 0.5], 3, **GOLD),
+            part("BandR", 0.3, -0.15, "rect", [0.1, 0.5], 3, **GOLD)]
+    if opened:
+        kids = [part("Lid", 0, 0.3, "polygon", [1.0, 0.45], 1, fill="#5a3318", bottom="#8c5428", outline="#4a2a14",
+                     width=4, points=[[-0.5, -0.5], [-0.42, 0.5], [0.42, 0.5], [0.5, -0.5]]),
+                part("Hollow", 0, 0.1, "ellipse", [0.96, 0.2], 1, fill="#3a2010"),
+                part("Gold", 0, 0.12, "ellipse", [0.78, 0.13], 2, fill="#ffe082", bottom="#ffb300")] + body
+    else:
+        kids = body + [part("Lid", 0, 0.2, "roundRect", [1.0, 0.42], 2, corner=0.45, **WOOD),
+                       part("LidBandL", -0.3, 0.2, "rect", [0.1, 0.4], 3, **GOLD),
+                       part("LidBandR", 0.3, 0.2, "rect", [0.1, 0.4], 3, **GOLD)]
+    kids += [part("Lock", 0, -0.02, "roundRect", [0.2, 0.24], 4, corner=0.25, **GOLD),
+             part("Hasp", 0, -0.04, "ellipse", [0.05, 0.09], 4, fill="#4a2a14")]
+    return group(name, kids, x, y, **kw)
+
+
 def build():
     park = group("Picture", [
         sky(ground=("#a5e37a", "#58b947"), ground_top=0.4),
@@ -32,9 +59,9 @@ def build():
         obj("Bush@TRIGGER1", -2.0, -1.6, "🌿", 1.2, sort=4, collider=box(1.1, 1.0)),
         treasure(5, "Trophy", "🏆", -2.0, -1.7, 0.55, active=False),
         # the chest hides the pearl
-        obj("Chest@TRIGGER2", 0.2, 1.2, "🧰", 0.9, sort=2, collider=box(0.9, 0.8)),
+        chest("Chest@TRIGGER2", 0.2, 1.2, False, collider=box(1.0, 0.85)),
         group("OpenChest", [
-            obj("EmptyChest", 0.2, 1.2, "🧰", 0.9, sort=1),
+            chest("EmptyChest", 0.2, 1.2, True),
             obj("Shine", -0.25, 1.75, "✨", 0.45, sort=2),
             treasure(6, "Pearl", "🦪", 0.2, 1.8, 0.5),
         ], active=False),
