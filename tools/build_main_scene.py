@@ -258,8 +258,12 @@ def pause_card(name, skip):
     p["controllers"] = [ctl("Pause", pauseTransparentBG="PauseBG", textHint=base + "/Card/HintText",
                             textSkip=base + "/Card/SkipText", textSpriteSkip=base + "/Card/SkipCaption",
                             textSpriteHint=base + "/Card/HintCaption", bongDenSprite=base + "/Card/Bulb",
-                            skipButton=base + "/Card/SkipBtn", watchVideoSkipButton=base + "/Card/VideoBtn", ads="Ads")]
+                            skipButton=base + "/Card/SkipBtn", watchVideoSkipButton=base + "/Card/VideoBtn", ads="Ads",
+                            **({} if skip else {"hintPrice": base + "/Card/HintBtn/Price"}))]
     card = panel("Card", 0, -40, 820, 960, scale=0.76)
+    # On the pause card the video offer (and the skip it can turn into) sits below the hint
+    # button, which stays: both must be seen and pressed at once. The skip card shows one of them.
+    offer_y = -80 if skip else -200
     children(card,
              label("HintCaption", "HINT", 0, 270 if not skip else 380, 600, 100,
                    size=64 if not skip else 80, color=ORANGE, outline=WHITE, active=False),
@@ -269,21 +273,23 @@ def pause_card(name, skip):
                    active=False),
              emoji("Bulb", "💡", 0, 200, 170, active=False),
              label("SkipText", "Skip this level for 2 ideas?", 0, 60, 720, 100, size=44, bold=False, active=False),
-             button("SkipBtn", 0, -80, 460, 120, text="Skip (2)", icon="⏭️", fill=PINK, edge="#e04a6d", size=52,
+             button("SkipBtn", 0, offer_y, 460, 110 if not skip else 120, text="Skip (2)", icon="⏭️", fill=PINK, edge="#e04a6d", size=52,
                     active=False, on=[bind(base, "Skip", "Pause")]),
-             button("VideoBtn", 0, -80, 460, 120, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK, size=46,
+             button("VideoBtn", 0, offer_y, 460, 110 if not skip else 120, text="+1 idea", icon="🎬", fill=GREEN, edge=GREEN_DARK, size=46,
                     active=False, on=[bind(base, "WatchVideoSkipButton", "Pause")]),
              button("CloseBtn", 360, 430, 100, 100, icon="✖️", fill=PINK, edge="#e04a6d",
                     on=[bind(base, "ClosePauseScr", "Pause")]))
     if not skip:
         children(card,
-                 button("HintBtn", 0, -80, 460, 120, text="Hint (1)", icon="💡", fill=YELLOW, edge=ORANGE,
-                        text_color=INK, size=52, on=[bind(base, "ShowHint", "Pause")]),
-                 button("RestartBtn", -230, -300, 180, 160, icon="🔄", fill=GREEN, edge=GREEN_DARK,
+                 # the price goes once the hint is paid for: further hints in the level are free
+                 children(button("HintBtn", 0, -70, 460, 120, text="Hint", icon="💡", fill=YELLOW, edge=ORANGE,
+                                 text_color=INK, size=52, on=[bind(base, "ShowHint", "Pause")]),
+                          label("Price", "(1)", 165, 0, 110, 100, size=52, color=INK)),
+                 button("RestartBtn", -230, -345, 180, 150, icon="🔄", fill=GREEN, edge=GREEN_DARK,
                         on=[bind(base, "Restart", "Pause")]),
-                 button("LevelsBtn", 0, -300, 180, 160, icon="🔢", fill=PURPLE, edge="#6b5bd6",
+                 button("LevelsBtn", 0, -345, 180, 150, icon="🔢", fill=PURPLE, edge="#6b5bd6",
                         on=[bind(base, "Level", "Pause")]),
-                 button("HomeBtn", 230, -300, 180, 160, icon="🏠", fill=ORANGE, edge=ORANGE_DARK,
+                 button("HomeBtn", 230, -345, 180, 150, icon="🏠", fill=ORANGE, edge=ORANGE_DARK,
                         on=[bind(base, "Home", "Pause")]))
     return children(p, card)
 

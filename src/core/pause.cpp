@@ -17,7 +17,9 @@ void Pause::Describe(ClassBuilder<Pause>& b) {
     b.field("textSkip", &Pause::textSkip).field("textSpriteSkip", &Pause::textSpriteSkip);
     b.field("textSpriteHint", &Pause::textSpriteHint).field("bongDenSprite", &Pause::bongDenSprite);
     b.field("skipButton", &Pause::skipButton).field("watchVideoSkipButton", &Pause::watchVideoSkipButton);
-    b.field("ads", &Pause::ads).field("currentLevel", &Pause::currentLevel);
+    b.field("ads", &Pause::ads)
+        .field("currentLevel", &Pause::currentLevel)
+        .field("hintPrice", &Pause::hintPrice);
     b.op("ShowHint", &Pause::ShowHint)
         .op("Skip", &Pause::Skip)
         .op("WatchVideoSkipButton", &Pause::WatchVideoSkipButton);
@@ -56,6 +58,7 @@ void Pause::Open() {
     }
     node()->localScale = {0, 0, 0};
     tween::ScaleTo(node(), Vec3{1.3f, 1.3f, 1.3f}, 0.4f).SetEase(Ease::OutBack);
+    Act(hintPrice, !GameManager::isIdeaRemove);
     if (IsSkipScreen()) {
         Act(watchVideoSkipButton, false);
         Act(skipButton, true);
@@ -90,6 +93,7 @@ void Pause::ShowHint() {
             GameManager::isIdeaRemove = true;
             Storage::Remove1Idea();
             if (auto* root = RootGameobject::Of(node())) root->RefreshSettingBar();
+            Act(hintPrice, false);
         }
         layout(false);
         if (t && DataGane::_dataStringSta)

@@ -13,6 +13,7 @@ class Pause : public Controller {
 
     Ref<Node> pauseTransparentBG, textHint, textSkip, textSpriteSkip, textSpriteHint, bongDenSprite,
         skipButton, watchVideoSkipButton;
+    Ref<Node> hintPrice;  // the hint button's price, shown until the hint is paid for in this level
     Ref<AdHelper> ads;
     bool isClosing = false;
     int currentLevel = 0;

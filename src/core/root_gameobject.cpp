@@ -67,6 +67,11 @@ void RootGameobject::Burst(Node* pos) {
 void RootGameobject::PlayWinEff(Node* pos) {
     if (GameManager::isWin) return;
     GameManager::isWin = true;
+    // A wrong mark from a moment ago must not stay drawn across the win mark.
+    if (Node* w = wrongEff.get()) {
+        tween::KillTweensOf(w);
+        w->SetActive(false);
+    }
     if (_audio) _audio->PlayMusicRight();
     Burst(pos);
     oEffIndext = 0;

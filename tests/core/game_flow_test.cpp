@@ -251,6 +251,18 @@ TEST_F(GameFlow, DelayedWinsAndRestartsBelongToTheLevelTheyWereMadeFor) {
     }
 }
 
+TEST_F(GameFlow, TheWinTakesAWrongMarkStillShowingAway) {
+    BootWith({1});
+    StartLevel(1);
+    Puzzle()->Wrong();
+    Seconds(0.4f);  // the wrong mark is growing
+    Puzzle()->Solve();
+    EXPECT_FALSE(IsActive("WrongEff"));
+    Seconds(1.5f);  // and its own shrink, due later, does not bring it back
+    EXPECT_FALSE(IsActive("WrongEff"));
+    EXPECT_TRUE(IsActive("WinEff"));
+}
+
 TEST_F(GameFlow, WrongEffectVibratesOnlyWhenAllowed) {
     BootWith({1});
     StartLevel(1);
@@ -388,6 +400,67 @@ TEST_F(GameFlow, HintAndSkipWithNoneOneAndTwoIdeas) {
     }
 }
 
+// Every button a layout of the pause or skip card shows is on screen, clear of the banner,
+// and the one a press at its centre lands on.
+TEST_F(GameFlow, EveryButtonOfEveryPauseCardLayoutCanBePressed) {
+    struct Case {
+        const char* name;
+        int ideas;
+        const char* open;
+        std::vector<const char*> shown;
+    };
+    const Case cases[] = {
+        {"hint paid",
+         2,
+         "tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn",
+         {"HintBtn", "RestartBtn", "LevelsBtn", "HomeBtn", "CloseBtn"}},
+        {"hint with no ideas",
+         0,
+         "tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn",
+         {"HintBtn", "VideoBtn", "RestartBtn", "LevelsBtn", "HomeBtn", "CloseBtn"}},
+        {"the video offer turned into the skip",
+         0,
+         "tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nwait 0.5\npref idea 2\ntap "
+         "PauseScr/Card/VideoBtn\nwait 6\nadvert close",
+         {"HintBtn", "SkipBtn", "RestartBtn", "LevelsBtn", "HomeBtn", "CloseBtn"}},
+        {"skip", 2, "tap bound:OpenSkipScr", {"SkipBtn", "CloseBtn"}},
+        {"skip with one idea", 1, "tap bound:OpenSkipScr", {"VideoBtn", "CloseBtn"}},
+        {"skip with none", 0, "tap bound:OpenSkipScr", {"VideoBtn", "CloseBtn"}},
+    };
+    const float bottom = -kCanvasHeight / 2 / kPixelsPerUnit + kAdBannerHeightPx / kPixelsPerUnit;
+    const float top = kCanvasHeight / 2 / kPixelsPerUnit, side = kCanvasWidth / 2 / kPixelsPerUnit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootWith({1}, "pref idea " + std::to_string(c.ideas));
+        StartLevel(1);
+        Play(std::string(c.open) + "\nwait 0.6");
+        Node* card = Find("PauseScr/Card") ? Need("PauseScr/Card") : Need("SkipScr!Skip/Card");
+        std::vector<std::string> shown;
+        card->Walk([&](Node* n) {
+            if (!n->button || !n->activeInHierarchy()) return;
+            shown.push_back(n->name);
+            Rect r = n->WorldRect();
+            EXPECT_TRUE(r.x >= -side && r.x + r.w <= side && r.y >= bottom && r.y + r.h <= top) << n->name;
+            Node* hit = UiDispatch::InterfaceAt({r.x + r.w / 2, r.y + r.h / 2});
+            while (hit && !hit->button) hit = hit->parent();
+            EXPECT_EQ(hit, n) << n->name << " lies under " << (hit ? hit->name : "nothing");
+        });
+        std::vector<std::string> want(c.shown.begin(), c.shown.end());
+        std::sort(shown.begin(), shown.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(shown, want);
+        if (IsActive("PauseScr"))  // the hint's price goes once it is paid
+            EXPECT_EQ(IsActive("PauseScr/Card/HintBtn/Price"), !GameManager::isIdeaRemove);
+    }
+    // The video offer of the pause card really starts an advert.
+    BootWith({1}, "pref idea 0");
+    StartLevel(1);
+    Play(
+        "wait 1\ntap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nwait 0.6\ntap "
+        "PauseScr/Card/VideoBtn\nframes 2");
+    Play("expect advert rewarded");
+}
+
 TEST_F(GameFlow, SkipPaysTwoIdeasAndWins) {
     BootWith({1});
     StartLevel(1);
@@ -423,7 +496,8 @@ TEST_F(GameFlow, RestartKeepsAPaidHintWhileStartingAgainChargesAgain) {
         "tap bound:Restart\nwait 1\nexpect level 1\ntap bound:Pause\nwait 0.5\ntap "
         "PauseScr/Card/HintBtn\nframes 2");
     Play("expect pref idea 2");
-    Play("tap bound:Level\nwait 1\nexpect state GamePhase Menu_Phase");
+    Play("wait 0.5\ntap bound:Level\nwait 1\nexpect state GamePhase Menu_Phase");  // once the card has popped
+                                                                                   // up
     EXPECT_EQ(LevelsUnderContainer(), 0);
     StartLevel(1);
     Play("tap bound:Pause\nwait 0.5\ntap PauseScr/Card/HintBtn\nframes 2\nexpect pref idea 1");

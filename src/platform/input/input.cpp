@@ -155,10 +155,11 @@ void Input::SortOutGameTouches() {
         Finger& f = fingers_[raw.fingerId];
         Touch t = raw;
         if (t.phase == TouchPhase::Began) {
-            f.hidden = advertUp ||
-                       (Engine::HasCurrent() &&
-                        UiDispatch::InterfaceTakes(
-                            Engine::Get().camera().ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy()));
+            f.hidden = advertUp;
+            if (!f.hidden && Engine::HasCurrent()) {
+                Vec2 world = Engine::Get().camera().ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy();
+                f.hidden = UiDispatch::InterfaceAt(world) != nullptr;
+            }
         } else if (advertUp && !f.hidden) {
             // An advert came up over a finger the game was following: it hears the finger go.
             f.hidden = true;

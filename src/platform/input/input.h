@@ -198,8 +198,8 @@ class UiDispatch {
   public:
     static void Run(Input& input);
     static void Gestures(Input& input);  // part of Run
-    // Whether a press at this world point lands on an interface element that takes presses.
-    static bool InterfaceTakes(Vec2 world);
+    // The topmost interface element that takes a press at this world point (null: none).
+    static Node* InterfaceAt(Vec2 world);
     // Ends the focused field's edit; onEndEdit runs when runBindings is set.
     static void EndEdit(Input& input, bool runBindings);
 };

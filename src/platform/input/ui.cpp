@@ -61,8 +61,8 @@ bool HasWindow(Engine& e) {
 
 }  // namespace
 
-bool UiDispatch::InterfaceTakes(Vec2 world) {
-    return Engine::HasCurrent() && InterfaceAt(Engine::Get(), world) != nullptr;
+Node* UiDispatch::InterfaceAt(Vec2 world) {
+    return Engine::HasCurrent() ? aha::InterfaceAt(Engine::Get(), world) : nullptr;
 }
 
 void UiDispatch::EndEdit(Input& in, bool runBindings) {
