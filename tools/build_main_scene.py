@@ -198,10 +198,10 @@ def select_level():
     s["controllers"] = [ctl("SelectLevel", canvas=".")]
     # The question line rides in with the level and out with it; it sits above the level.
     children(s, level_grid(), ui("Level", 0, 0, 1080, 1920),
-             # on a light card of its own: dark letters stay readable over any picture, a night sky too
+             # on a card of its own, tinted against the letters' colour when a level starts: the
+             # line stays readable over any picture, a night sky too
              label("QuestionLine", "", *QUESTION_OUT, 1000, 180, size=54, wrap=940, sortOrder=100,
-                   image={"shape": shape(fill="#ffffffd9", outline="#2b2d4233", width=4, corner=0.3),
-                          "raycastTarget": False}))
+                   image={"shape": shape(fill=WHITE, corner=0.3), "color": "#ffffffd9", "raycastTarget": False}))
     return s
 
 

@@ -158,6 +158,10 @@ void RootGameobject::RefreshTextLevelAndTextHint(int lv) {
     if (_Data && lv >= 0 && lv < static_cast<int>(_Data->TextLevelData.size()))
         black = _Data->TextLevelData[lv].isBlackText;
     t->color = black ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
+    // The line's card takes the other end of the scale from its letters, so that they read
+    // over any state of the picture: light under black letters, dark under white ones.
+    if (ImageView* card = levelSharedText->image.get())
+        card->color = black ? Color{1, 1, 1, 0.85f} : Color{0.1f, 0.1f, 0.16f, 0.7f};
 }
 
 void RootGameobject::RefreshSettingBar() {

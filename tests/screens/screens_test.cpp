@@ -155,17 +155,22 @@ TEST_F(Screens, FinishedAndCurrentLevelButtonsLookApart) {
     EXPECT_EQ(TextOf("LevelBtn_2/Done"), "02") << "the number shows on the finished look too";
 }
 
-// The question line sits on a light card of its own, so its dark letters read over any
-// picture (level 6's night sky among them).
-TEST_F(Screens, TheQuestionLineHasALightCardUnderItsLetters) {
+// The question line sits on a card of its own that takes the other end of the scale from its
+// letters, so it reads over any picture: black letters on light (level 6's night sky), white
+// ones on dark (level 8).
+TEST_F(Screens, TheQuestionLineReadsOnACardAgainstItsLetters) {
     Boot("PlayOk");
-    Frames(1);
-    Node* q = Need("SelectLevelScr/QuestionLine");
-    ASSERT_TRUE(q->text && q->image);
     auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
-    Color card = q->image->picture.shape.fill;
-    EXPECT_GT(card.a * q->image->color.a, 0.8f);
-    EXPECT_GT(luma(card) - luma(q->text->color), 0.6f);
+    for (int level : {6, 8}) {
+        SCOPED_TRACE(level);
+        Play("pref level 8\nstart " + std::to_string(level) + "\nwait 1");
+        Node* q = Need("SelectLevelScr/QuestionLine");
+        ASSERT_TRUE(q->text && q->image);
+        Color fill = q->image->picture.shape.fill, tint = q->image->color;
+        Color card{fill.r * tint.r, fill.g * tint.g, fill.b * tint.b, fill.a * tint.a};
+        EXPECT_GT(card.a, 0.6f);
+        EXPECT_GT(std::fabs(luma(card) - luma(q->text->color)), 0.6f);
+    }
 }
 
 // ---- transition mask ----

@@ -29,10 +29,12 @@ def chest(name, x, y, opened, **kw):
             part("BandL", -0.3, -0.15, "rect", [0.1, 0.5], 3, **GOLD),
             part("BandR", 0.3, -0.15, "rect", [0.1, 0.5], 3, **GOLD)]
     if opened:
-        kids = [part("Lid", 0, 0.3, "polygon", [1.0, 0.45], 1, fill="#5a3318", bottom="#8c5428", outline="#4a2a14",
-                     width=4, points=[[-0.5, -0.5], [-0.42, 0.5], [0.42, 0.5], [0.5, -0.5]]),
-                part("Hollow", 0, 0.1, "ellipse", [0.96, 0.2], 1, fill="#3a2010"),
-                part("Gold", 0, 0.12, "ellipse", [0.78, 0.13], 2, fill="#ffe082", bottom="#ffb300")] + body
+        # the lid thrown back: its inside faces the player, gold-rimmed, above the open box
+        kids = [part("Lid", 0, 0.45, "polygon", [1.16, 0.62], 1, fill="#c98b52", bottom="#7a4520", outline="#f2a900",
+                     width=7, points=[[-0.43, -0.5], [-0.5, 0.5], [0.5, 0.5], [0.43, -0.5]]),
+                part("Hollow", 0, 0.1, "ellipse", [0.98, 0.24], 1, fill="#3a2010"),
+                part("Gold", 0, 0.14, "ellipse", [0.84, 0.2], 2, fill="#fff3b0", bottom="#ffb300", outline="#a86f00",
+                     width=2)] + body
     else:
         kids = body + [part("Lid", 0, 0.2, "roundRect", [1.0, 0.42], 2, corner=0.45, **WOOD),
                        part("LidBandL", -0.3, 0.2, "rect", [0.1, 0.4], 3, **GOLD),
