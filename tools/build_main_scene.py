@@ -189,7 +189,9 @@ def level_grid():
                     children=[emoji("Lock", "🔒", 0, 0, 90)]))
         grid.setdefault("children", []).append(b)
     children(grid, label("Heading", "Choose a level", 0, 700, 900, 100, size=64, color=WHITE, outline=INK),
-             emoji("QuestionMark", "👆", 0, -2600, 72, sortOrder=5))
+             # The marker is put half a unit below the current button, where the next row starts:
+             # its hand is drawn up on the button's own lower corner, clear of the button below.
+             children(ui("QuestionMark", 0, -2600, 10, 10, sortOrder=5), emoji("Hand", "👆", 62, 60, 64)))
     return grid
 
 
