@@ -27,12 +27,17 @@ OFF_RIGHT = (1200, 0)
 OFF_LEFT = (-1200, 0)
 OFF_DOWN = (0, -2100)
 # The top bar sits BAR_SHIFT px left of centre: the idea counter is placed at x 563 in the menus
-# and 350 in play by the top bar's controller, and both must land on screen.
-BAR_SHIFT = -110
+# and 350 in play by the top bar's controller, and both must land wholly on screen (the 170 px
+# pill ends 32 px inside the right edge in the menus).
+BAR_SHIFT = -140
 BAR_IN, BAR_OUT = (BAR_SHIFT, 880), (BAR_SHIFT, 1120)
 IDEA_IN, IDEA_OUT = (350, 855), (350, 1100)
 GRID_Y = -40
 QUESTION_IN, QUESTION_OUT = (0, 690), (1300, 690)
+# The level container rides in beside the grid, a screen width behind it, so that the level
+# never slides across the grid's buttons: with the level at x 500 inside it, the container goes
+# from 700 (level just off the right edge) to -500 (level centred) as the grid goes to -1200.
+LEVEL_OUT, LEVEL_IN = (700, 0), (-500, 0)
 # Every counter of ideas keeps itself at the stored count.
 IDEA_COUNT = [ctl("IdeaCount")]
 
@@ -51,7 +56,7 @@ def states():
     grid_off_at = lambda t: track("SelectLevelScr/Grid", "active", [[0, 1], [t, 0]], step=True)
     add("HomeIdle", 0, 0.01, [track("SelectLevelScr/Grid", "active", [[0, 0]], step=True),
         slide("HomeScr", (0, 0), (0, 0), 0.01), slide("SelectLevelScr", OFF_RIGHT, OFF_RIGHT, 0.01),
-        slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", (0, 0), (0, 0), 0.01),
+        slide("SelectLevelScr/Grid", (0, GRID_Y), (0, GRID_Y), 0.01), slide("SelectLevelScr/Level", LEVEL_OUT, LEVEL_OUT, 0.01),
         slide("SettingScr", OFF_DOWN, OFF_DOWN, 0.01), slide("DailyScr", OFF_DOWN, OFF_DOWN, 0.01),
         slide("IdeaScr", OFF_DOWN, OFF_DOWN, 0.01),
         slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_OUT, 0.01)])
@@ -60,10 +65,10 @@ def states():
     add("SelectLevelOut", 0, 0.4, [grid_off_at(0.4), slide("HomeScr", OFF_LEFT, (0, 0)),
                                    slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
     add("GameIn", 0, 0.45, [grid_off_at(0.45), slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
-                            slide("SelectLevelScr/Level", (0, 0), (-500, 0), 0.45),
+                            slide("SelectLevelScr/Level", LEVEL_OUT, LEVEL_IN, 0.45),
                             slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_IN, 0.45)])
     add("GameOut", 0, 0.45, [grid_on, slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
-                             slide("SelectLevelScr/Level", (-500, 0), (0, 0), 0.45),
+                             slide("SelectLevelScr/Level", LEVEL_IN, LEVEL_OUT, 0.45),
                              slide("SelectLevelScr/QuestionLine", QUESTION_IN, QUESTION_OUT, 0.45)])
     add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0))])
     add("SettingOut", 0, 0.4, [slide("SettingScr", (0, 0), OFF_DOWN)])

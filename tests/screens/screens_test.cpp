@@ -7,10 +7,14 @@
 #include <set>
 #include <vector>
 
+#include "core/root_gameobject.h"
 #include "core/storage.h"
+#include "core/win.h"
 #include "platform/draw/frame_meter.h"
+#include "platform/scene/draw_order.h"
 #include "screens/back_key.h"
 #include "screens/home_screen.h"
+#include "screens/level_btn.h"
 #include "screens/splash_screen.h"
 #include "support/fixture.h"
 
@@ -171,6 +175,53 @@ TEST_F(Screens, TheQuestionLineReadsOnACardAgainstItsLetters) {
         EXPECT_GT(card.a, 0.6f);
         EXPECT_GT(std::fabs(luma(card) - luma(q->text->color)), 0.6f);
     }
+}
+
+// Screens keep to their own layers: the idea pill of the menus' top bar wholly on screen, a
+// level sliding in beside the grid instead of across its buttons, the question line under
+// every dimmer, and the rate prompt covering the whole win card under it.
+TEST_F(Screens, ScreensKeepToTheirLayers) {
+    Boot("PlayOk");
+    // today's daily bonus taken, so that its screen does not come up over the level
+    Play("date 2026-03-09\npref today \"03/09\"\npref level 3\npref idea 10\nrestart\nwait 0.5");
+    Play("tap bound:PlayBtn\nwait 0.6");
+    const float side = kCanvasWidth / 2 / kPixelsPerUnit;
+    // with room for its outline, which is drawn round its rectangle
+    const float margin = 16 / kPixelsPerUnit;
+    Rect pill = Need("TopBar/Idea")->WorldRect();
+    EXPECT_GE(pill.x, -side + margin);
+    EXPECT_LE(pill.x + pill.w, side - margin);
+
+    Need("LevelBtn_2")->Get<LevelBtn>()->StartGame();
+    Node* container = FindController<RootGameobject>()->level.get();
+    for (int f = 0; f < 40; ++f) {
+        Frames(1);
+        Node* grid = Find("SelectLevelScr/Grid");
+        if (!grid) break;  // switched off once it is out of sight
+        Rect g = grid->WorldRect();
+        float levelLeft = container->child(0)->position().x - side;
+        EXPECT_GE(levelLeft, g.x + g.w - 1e-3f) << "frame " << f;
+    }
+    auto drawIndex = [&](const std::string& target) {
+        Node* n = Need(target);
+        auto order = DrawOrder(engine());
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i].node == n) return static_cast<int>(i);
+        return -1;
+    };
+    Play("wait 1\ntap bound:Pause\nwait 0.5");
+    EXPECT_LT(drawIndex("QuestionLine"), drawIndex("PauseBG"));
+    Play("tap PauseScr/Card/CloseBtn\nwait 0.7");
+
+    FindController<Win>(true)->currentLevel = 2;  // as after leaving level 2: the prompt is due
+    Play("tap bound:OpenSkipScr\nwait 0.5\ntap bound:Skip\nwait 3.5\nexpect active RatePopup");
+    EXPECT_LT(drawIndex("QuestionLine"), drawIndex("WinScr/Dim"));
+    EXPECT_LT(drawIndex("QuestionLine"), drawIndex("RatePopup/Shade"));
+    Rect rate = Need("RatePopup/Card")->WorldRect(), win = Need("WinScr/Card")->WorldRect();
+    EXPECT_LE(rate.x, win.x);
+    EXPECT_LE(rate.y, win.y);
+    EXPECT_GE(rate.x + rate.w, win.x + win.w);
+    EXPECT_GE(rate.y + rate.h, win.y + win.h);
 }
 
 // ---- transition mask ----

@@ -11,7 +11,9 @@ def build():
     shade = ui("Shade", 0, 0, 1300, 2400, image={"shape": shape("rect", fill="#00000088")})
     stars = children(ui("Stars", 0, 175, 600, 110),
                      *[emoji("Star_%d" % i, "⭐", -220 + i * 110, 0, 100) for i in range(5)])
-    card = children(panel("Card", 0, 0, 840, 860),
+    # The card lies over the whole win card (drawn at 0.936 of 800 x 900, its centre 221 px
+    # below the middle), so that no edge or button of it shows round the prompt.
+    card = children(panel("Card", 0, -221, 860, 900),
                     emoji("Face", "😍", 0, 315, 150),
                     stars,
                     label("Title", "Enjoying Aha?", 0, 55, 760, 110, size=76, color=ORANGE, outline=WHITE),
