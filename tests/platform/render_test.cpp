@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -480,6 +481,90 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
         EXPECT_EQ(differ, 0u);
         EXPECT_NE(plain.rgba, under.rgba) << "drawn at all";
     }
+}
+
+// Only what changed is drawn again: a frame like the last redraws nothing, a small change a
+// small part; and every frame is the very frame a whole redraw gives, through moves, turns,
+// growth, tints, fades, masks, text, particles, draw-order changes and things coming and going.
+TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
+    Renderer whole;
+    ASSERT_TRUE(whole.Init(true));
+    whole.SetPartialRedraws(false);
+    Picture star;
+    star.kind = Picture::Kind::Emoji;
+    star.emoji = "⭐";
+    Node* bg = Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.9f, 1, 1}));
+    bg->sprite->picture.shape.gradient = true;
+    Node* walker = Sprite("Walker", {-2, -3}, {1, 1}, star);
+    Node* spinner = Sprite("Spinner", {1, 2}, {1.2f, 0.8f}, ShapePicture(Shape::Kind::Ellipse, kRed));
+    Node* grower = Sprite("Grower", {-1, 1}, {0.6f, 0.6f}, ShapePicture(Shape::Kind::Circle, kBlue));
+    Node* fader = Box("Fader", {1.5f, -1}, {2, 1}, kGreen);
+    Node* holder =
+        Sprite("Window", {0, -1}, {1.5f, 1.5f}, ShapePicture(Shape::Kind::RoundRect, Color::White()));
+    Node* masked = Sprite("Peeker", {0.5f, -1}, {1, 1}, star, holder);
+    masked->sprite->mask = SpriteView::Mask::VisibleInside;
+    Node* label = Label("Score 0", {0, 600}, {800, 120}, TextView::Align::Center);
+    Node* sparks = engine->CreateNode("Sparks");
+    sparks->particles = std::make_unique<ParticleView>();
+    Node* popup = nullptr;
+
+    size_t frames = 0, identical = 0;
+    auto compare = [&](const char* step) {
+        SCOPED_TRACE(step);
+        FrameImage a, b;
+        ASSERT_TRUE(renderer.CaptureFrame(*engine, a));
+        ASSERT_TRUE(whole.CaptureFrame(*engine, b));
+        ++frames;
+        identical += a.rgba == b.rgba;
+        int x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (std::memcmp(&a.rgba[(static_cast<size_t>(y) * a.width + x) * 4],
+                                &b.rgba[(static_cast<size_t>(y) * a.width + x) * 4], 4) != 0) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        EXPECT_TRUE(a.rgba == b.rgba)
+            << "frame " << frames << ": differs in " << x0 << "," << y0 << " - " << x1 << "," << y1;
+    };
+    compare("first");
+    renderer.Draw(*engine);
+    EXPECT_EQ(renderer.stats().redrawnPixels, 0) << "nothing changed";
+    walker->SetPosition({-1.9f, -3, 0});
+    renderer.Draw(*engine);
+    EXPECT_GT(renderer.stats().redrawnPixels, 0);
+    EXPECT_LT(renderer.stats().redrawnPixels, 200 * 200) << "a small part for a small move";
+
+    for (int i = 0; i < 40; ++i) {
+        float t = static_cast<float>(i) / 40;
+        walker->SetPosition({-2 + 3 * t, -3 + 0.013f * static_cast<float>(i), 0});
+        spinner->localRotation = 9.0f * static_cast<float>(i);
+        float g = 1 + 0.6f * t;
+        grower->localScale = {g, g, 1};
+        fader->sprite->color = {1, 1, 1, 1 - t};
+        spinner->sprite->color = {1, t, 1 - t, 1};
+        masked->SetPosition({0.5f - 1.2f * t, -1 + 0.5f * t, 0});
+        label->text->text = "Score " + std::to_string(i / 5);
+        if (i % 3 == 0) {
+            ParticleView::Particle p;
+            p.pos = {0.2f * static_cast<float>(i % 7) - 0.6f, 3.5f};
+            p.size = 0.2f;
+            p.life = 1;
+            sparks->particles->particles.push_back(p);
+        }
+        for (auto& p : sparks->particles->particles) p.pos.y -= 0.05f;
+        if (i == 10) {
+            popup = Box("Popup", {0, 0}, {4, 3}, {0, 0, 0, 0.5f});
+            popup->sortGroup = std::make_unique<SortGroupView>(SortGroupView{5});
+        }
+        if (i == 20) popup->sortGroup->order = -5;  // now under everything
+        if (i == 25) engine->Destroy(popup);
+        if (i == 30) holder->SetActive(false);
+        if (i == 35) engine->camera().position.x = 0.3f;  // the whole view moves
+        engine->Step();
+        compare("animating");
+    }
+    EXPECT_EQ(identical, frames);
+    whole.Shutdown();
 }
 
 TEST_F(RenderTest, ParticlesFadeWithAge) {

@@ -154,6 +154,50 @@ struct Tex {
     int w = 0, h = 0;
     bool opaque = false;      // every pixel opaque: drawn without blending when untinted
     bool emojiLayer = false;  // text: its emoji are on a layer of their own, cached beside it
+    uint64_t id = 0;          // never reused, unlike the texture's address
+};
+
+// One thing a frame draws, as the software renderer will be asked to draw it. A frame is first
+// written down as a list of these; comparing the list with the last frame's tells which
+// pixels can have changed, and only those are drawn again.
+struct DrawCmd {
+    enum class Kind { Copy, CopyEx, Fill } kind = Kind::Copy;
+    SDL_Texture* tex = nullptr;  // Copy, CopyEx; valid for this frame only
+    uint64_t texId = 0;
+    SDL_Rect r{};    // Copy: the place; Fill: the rectangle
+    SDL_FRect fr{};  // CopyEx: the place, and Fill with a fractional rectangle
+    bool fractional = false;
+    double angle = 0;  // CopyEx
+    SDL_FPoint centre{};
+    bool hasCentre = false;
+    int flip = 0;
+    Uint8 c[4] = {255, 255, 255, 255};  // tint, or the fill's colour
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Rect clip{};
+    SDL_Rect bounds{};  // every pixel it can touch, inside its clip
+    // Whether the pixels it gives in a part of its place are those it gives there when drawn
+    // whole: a copy at its own size and a fill are; a scaled or turned copy is resampled for
+    // the part it is clipped to, so it is drawn again whole or not at all.
+    bool exactInPart = true;
+
+    bool Same(const DrawCmd& o) const {
+        return kind == o.kind && texId == o.texId && r.x == o.r.x && r.y == o.r.y && r.w == o.r.w &&
+               r.h == o.r.h && fr.x == o.fr.x && fr.y == o.fr.y && fr.w == o.fr.w && fr.h == o.fr.h &&
+               fractional == o.fractional && angle == o.angle && centre.x == o.centre.x &&
+               centre.y == o.centre.y && hasCentre == o.hasCentre && flip == o.flip && c[0] == o.c[0] &&
+               c[1] == o.c[1] && c[2] == o.c[2] && c[3] == o.c[3] && blend == o.blend && clip.x == o.clip.x &&
+               clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
+    }
+    uint64_t Hash() const {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        mix(static_cast<uint64_t>(kind));
+        mix(texId);
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y));
+        mix(static_cast<uint64_t>(static_cast<uint32_t>(bounds.x)) << 32 | static_cast<uint32_t>(bounds.y));
+        mix(static_cast<uint64_t>(c[0]) << 24 | c[1] << 16 | c[2] << 8 | c[3]);
+        return h;
+    }
 };
 
 struct Renderer::Impl {
@@ -173,12 +217,24 @@ struct Renderer::Impl {
     size_t budget = kDefaultCacheBudget;
     bool budgetSet = false;    // by SetCacheBudget; else it follows the drawable's size
     Engine* engine = nullptr;  // while a frame is drawn
+    uint64_t nextTexId = 1;
+
+    // ---- the frame's draw list, and the last frame's ----
+    std::vector<DrawCmd> cmds, lastCmds;
+    bool recording = false;      // while a frame is written down: its textures stay in the cache
+    bool fullRedraw = true;      // the target holds nothing to build on
+    bool partialRedraws = true;  // off for a renderer whose frame does not stay between draws
+    bool partialAllowed = true;  // SetPartialRedraws
+    SDL_Rect curClip{};          // the clip the next command gets
+    std::unordered_multimap<uint64_t, size_t> lastIndex;  // scratch
+    std::vector<char> lastUsed;                           // scratch
 
     // ---- the texture cache: most recently used first ----
     struct Entry {
         std::string key;
         Tex tex;
         size_t bytes;
+        uint64_t used = 0;  // the last draw that used it
     };
     std::list<Entry> lru;
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
@@ -213,12 +269,15 @@ struct Renderer::Impl {
     }
 
     void Trim() {
-        while (stats.cacheBytes > budget && lru.size() > 1) {
-            Entry& e = lru.back();
-            if (e.tex.t) SDL_DestroyTexture(e.tex.t);
-            stats.cacheBytes -= e.bytes;
-            index.erase(e.key);
-            lru.pop_back();
+        // While a frame is written down, what it has already asked for must outlive it.
+        auto it = lru.end();
+        while (stats.cacheBytes > budget && lru.size() > 1 && it != lru.begin()) {
+            --it;
+            if (recording && it->used == frames) continue;
+            if (it->tex.t) SDL_DestroyTexture(it->tex.t);
+            stats.cacheBytes -= it->bytes;
+            index.erase(it->key);
+            it = lru.erase(it);
         }
         stats.cachedTextures = static_cast<int>(lru.size());
     }
@@ -231,6 +290,7 @@ struct Renderer::Impl {
         if (it != index.end()) {
             lru.splice(lru.begin(), lru, it->second);
             ++stats.cacheHits;
+            it->second->used = frames;
             return it->second->tex;
         }
         ++stats.cacheMisses;
@@ -243,7 +303,7 @@ struct Renderer::Impl {
             if (t.t) transient.push_back(t.t);
             return t;
         }
-        lru.push_front({key, t, bytes});
+        lru.push_front({key, t, bytes, frames});
         index.emplace(key, lru.begin());
         stats.cacheBytes += bytes;
         Trim();
@@ -261,13 +321,13 @@ struct Renderer::Impl {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         bool opaque = std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
-        return {t, p.w, p.h, opaque};
+        return {t, p.w, p.h, opaque, false, nextTexId++};
     }
 
     Tex UploadSurface(SDL_Surface* s) {
         if (!s) return {};
         SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-        Tex out{t, s->w, s->h, false};
+        Tex out{t, s->w, s->h, false, false, nextTexId++};
         SDL_FreeSurface(s);
         if (!t) return {};
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -652,6 +712,7 @@ struct Renderer::Impl {
         if (w == drawW && h == drawH) return;
         drawW = w;
         drawH = h;
+        fullRedraw = true;
         PixelRect a = LetterboxArea(w, h);
         if (a.w != area.w || a.h != area.h) {
             // Every picture and font was made for the old size.
@@ -696,7 +757,82 @@ struct Renderer::Impl {
     }
 
     // ---- drawing ----
-    void SetClip(const SDL_Rect& r) { SDL_RenderSetClipRect(sdl, &r); }
+    void SetClip(const SDL_Rect& r) { curClip = r; }
+
+    // ---- writing the frame down ----
+    void Push(DrawCmd c) {
+        c.clip = curClip;
+        SDL_Rect b;
+        if (c.kind == DrawCmd::Kind::CopyEx) {
+            // The turned place's box, a pixel wider all round for the resampling.
+            double a = c.angle * kDegToRad;
+            float cx = c.hasCentre ? c.fr.x + c.centre.x : c.fr.x + c.fr.w / 2;
+            float cy = c.hasCentre ? c.fr.y + c.centre.y : c.fr.y + c.fr.h / 2;
+            float xs[4] = {c.fr.x, c.fr.x + c.fr.w, c.fr.x + c.fr.w, c.fr.x};
+            float ys[4] = {c.fr.y, c.fr.y, c.fr.y + c.fr.h, c.fr.y + c.fr.h};
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (int i = 0; i < 4; ++i) {
+                float dx = xs[i] - cx, dy = ys[i] - cy;
+                float x = cx + static_cast<float>(dx * std::cos(a) - dy * std::sin(a));
+                float y = cy + static_cast<float>(dx * std::sin(a) + dy * std::cos(a));
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+            int ix = static_cast<int>(std::floor(x0)) - 2, iy = static_cast<int>(std::floor(y0)) - 2;
+            b = {ix, iy, static_cast<int>(std::ceil(x1)) + 2 - ix, static_cast<int>(std::ceil(y1)) + 2 - iy};
+        } else if (c.fractional) {
+            int ix = static_cast<int>(std::floor(c.fr.x)) - 1, iy = static_cast<int>(std::floor(c.fr.y)) - 1;
+            b = {ix, iy, static_cast<int>(std::ceil(c.fr.x + c.fr.w)) + 1 - ix,
+                 static_cast<int>(std::ceil(c.fr.y + c.fr.h)) + 1 - iy};
+        } else {
+            b = c.r;
+        }
+        c.bounds = Intersect(b, c.clip);
+        if (c.bounds.w <= 0 || c.bounds.h <= 0) return;
+        cmds.push_back(c);
+    }
+
+    void Replay(const DrawCmd& c, const SDL_Rect& within) {
+        SDL_Rect r = Intersect(c.clip, within);
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_RenderSetClipRect(sdl, &r);
+        switch (c.kind) {
+            case DrawCmd::Kind::Copy:
+                SDL_SetTextureColorMod(c.tex, c.c[0], c.c[1], c.c[2]);
+                SDL_SetTextureAlphaMod(c.tex, c.c[3]);
+                SDL_SetTextureBlendMode(c.tex, c.blend);
+                if (c.flip == 0)
+                    SDL_RenderCopy(sdl, c.tex, nullptr, &c.r);
+                else
+                    SDL_RenderCopyEx(sdl, c.tex, nullptr, &c.r, 0, nullptr,
+                                     static_cast<SDL_RendererFlip>(c.flip));
+                break;
+            case DrawCmd::Kind::CopyEx:
+                SDL_SetTextureColorMod(c.tex, c.c[0], c.c[1], c.c[2]);
+                SDL_SetTextureAlphaMod(c.tex, c.c[3]);
+                SDL_SetTextureBlendMode(c.tex, c.blend);
+                SDL_RenderCopyExF(sdl, c.tex, nullptr, &c.fr, c.angle, c.hasCentre ? &c.centre : nullptr,
+                                  static_cast<SDL_RendererFlip>(c.flip));
+                break;
+            case DrawCmd::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(sdl, c.blend);
+                SDL_SetRenderDrawColor(sdl, c.c[0], c.c[1], c.c[2], c.c[3]);
+                if (c.fractional)
+                    SDL_RenderFillRectF(sdl, &c.fr);
+                else
+                    SDL_RenderFillRect(sdl, &c.r);
+                break;
+        }
+    }
+
+    void PushFill(const SDL_FRect& f, Color col, SDL_BlendMode blend) {
+        DrawCmd c;
+        c.kind = DrawCmd::Kind::Fill;
+        c.fr = f;
+        c.fractional = true;
+        c.c[0] = Byte(col.r), c.c[1] = Byte(col.g), c.c[2] = Byte(col.b), c.c[3] = Byte(col.a);
+        c.blend = blend;
+        Push(c);
+    }
 
     // Whether a box, turned about its centre, can touch the game area.
     bool OnScreen(const SDL_FRect& d) const {
@@ -707,8 +843,11 @@ struct Renderer::Impl {
     void Blit(const Tex& t, const SDL_FRect& dst, double angle, const SDL_FPoint* centre, int flip,
               Color tint) {
         if (!t.t || tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureColorMod(t.t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-        SDL_SetTextureAlphaMod(t.t, Byte(tint.a));
+        DrawCmd c;
+        c.tex = t.t;
+        c.texId = t.id;
+        c.c[0] = Byte(tint.r), c.c[1] = Byte(tint.g), c.c[2] = Byte(tint.b), c.c[3] = Byte(tint.a);
+        c.flip = flip;
         if (angle == 0) {
             // Whole pixels: the software renderer cuts a fractional place down to a whole one
             // while a GPU filters between texels, so only a copy that lands on the pixel grid
@@ -728,17 +867,22 @@ struct Renderer::Impl {
             // plain copy, several times cheaper than the blend and the same pixels. (Scaled,
             // a blended copy samples the nearest texel and an unblended one filters, so those
             // keep the blend.)
-            bool plain = t.opaque && flip == 0 && r.w == t.w && r.h == t.h && Byte(tint.r) == 255 &&
-                         Byte(tint.g) == 255 && Byte(tint.b) == 255 && Byte(tint.a) == 255;
-            SDL_SetTextureBlendMode(t.t, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (flip == 0)
-                SDL_RenderCopy(sdl, t.t, nullptr, &r);
-            else
-                SDL_RenderCopyEx(sdl, t.t, nullptr, &r, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            bool own = r.w == t.w && r.h == t.h;
+            bool plain = t.opaque && flip == 0 && own && Byte(tint.r) == 255 && Byte(tint.g) == 255 &&
+                         Byte(tint.b) == 255 && Byte(tint.a) == 255;
+            c.kind = DrawCmd::Kind::Copy;
+            c.r = r;
+            c.blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            c.exactInPart = own && flip == 0;
         } else {
-            SDL_SetTextureBlendMode(t.t, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyExF(sdl, t.t, nullptr, &dst, angle, centre, static_cast<SDL_RendererFlip>(flip));
+            c.kind = DrawCmd::Kind::CopyEx;
+            c.fr = dst;
+            c.angle = angle;
+            if (centre) c.centre = *centre;
+            c.hasCentre = centre != nullptr;
+            c.exactInPart = false;
         }
+        Push(c);
         ++stats.drawn;
     }
 
@@ -834,9 +978,12 @@ struct Renderer::Impl {
             auto mod = [&](int shift, float m) {
                 return static_cast<Uint8>(((px >> shift) & 255) * Byte(m) / 255);
             };
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl, mod(16, tint.r), mod(8, tint.g), mod(0, tint.b), 255);
-            SDL_RenderFillRect(sdl, &shown);
+            DrawCmd c;
+            c.kind = DrawCmd::Kind::Fill;
+            c.r = shown;
+            c.c[0] = mod(16, tint.r), c.c[1] = mod(8, tint.g), c.c[2] = mod(0, tint.b), c.c[3] = 255;
+            c.blend = SDL_BLENDMODE_NONE;
+            Push(c);
             return true;
         }
         // See-through: a texture of only the part that shows, blended as the whole would be.
@@ -1048,11 +1195,8 @@ struct Renderer::Impl {
         }
         if (f.focused && engine && (engine->frame() / kCaretBlinkFrames) % 2 == 0) {
             float ch = static_cast<float>(px) * 1.2f * sy, cw = std::max(2.0f, 4 * ref * sx);
-            Color c = f.textColor;
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(sdl, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
             SDL_FRect caret{left + textW + 2, box.y + (box.h - ch) / 2, cw, ch};
-            SDL_RenderFillRectF(sdl, &caret);
+            PushFill(caret, f.textColor, SDL_BLENDMODE_BLEND);
         }
         SetClip(clip);
     }
@@ -1101,9 +1245,7 @@ struct Renderer::Impl {
         float margin = 40 * ref, pad = 36 * ref;
         SDL_FRect panel{static_cast<float>(area.x) + margin, static_cast<float>(area.y) + margin * 3,
                         static_cast<float>(area.w) - 2 * margin, static_cast<float>(area.h) - margin * 6};
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 200);
-        SDL_RenderFillRectF(sdl, &panel);
+        PushFill(panel, {0, 0, 0, 200 / 255.0f}, SDL_BLENDMODE_BLEND);
         int wrap = std::max(1, static_cast<int>(panel.w - 2 * pad));
         float y = panel.y + pad;
         auto line = [&](const std::string& s, int px, bool bold) {
@@ -1128,32 +1270,10 @@ struct Renderer::Impl {
         now = e.frame();
         ForgetOldTurns();
 
-        SDL_RenderSetClipRect(sdl, nullptr);
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         clip = {area.x, area.y, area.w, area.h};
-        if (target) {
-            // SDL clears with streaming stores that skip the cache, which costs a fifth of a
-            // frame here; a plain fill leaves the target in cache for the pictures that follow.
-            SDL_RenderFlush(sdl);
-            Uint32 bg = SDL_MapRGBA(target->format, Byte(kBackground.r), Byte(kBackground.g),
-                                    Byte(kBackground.b), 255);
-            for (int y = 0; y < target->h; ++y)
-                std::fill_n(
-                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch),
-                    target->w, bg);
-            SetClip(clip);
-        } else if (area.x == 0 && area.y == 0 && area.w == drawW && area.h == drawH) {
-            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
-            SDL_RenderClear(sdl);
-            SetClip(clip);
-        } else {
-            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);  // the bars
-            SDL_RenderClear(sdl);
-            SetClip(clip);
-            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
-            SDL_RenderFillRect(sdl, &clip);
-        }
-
+        curClip = clip;
+        cmds.clear();
+        recording = true;
         for (const DrawEntry& d : DrawOrder(e)) {
             Node* n = d.node;
             if (n->image) DrawImage(n);
@@ -1164,11 +1284,116 @@ struct Renderer::Impl {
         }
         DrawNotice(e);
         DrawHelp();
+        recording = false;
+
+        SDL_Rect dirty = fullRedraw ? clip : Dirty();
+        // Most of the screen changed (the camera or a full-screen layer moved): all of it,
+        // without the clipping.
+        if (!fullRedraw && static_cast<long>(dirty.w) * dirty.h * 2 > static_cast<long>(area.w) * area.h)
+            dirty = clip;
+        bool all =
+            fullRedraw || (dirty.x == clip.x && dirty.y == clip.y && dirty.w == clip.w && dirty.h == clip.h);
+        if (all)
+            Clear();
+        else if (dirty.w > 0 && dirty.h > 0)
+            ClearPart(dirty);
+        stats.redrawnPixels = dirty.w > 0 ? static_cast<long>(dirty.w) * dirty.h : 0;
+        if (dirty.w > 0 && dirty.h > 0)
+            for (const DrawCmd& c : cmds)
+                if (all || SDL_HasIntersection(&c.bounds, &dirty)) Replay(c, dirty);
         SDL_RenderSetClipRect(sdl, nullptr);
+        fullRedraw = !partialRedraws || !partialAllowed;
+        std::swap(cmds, lastCmds);
         for (SDL_Texture* t : transient) SDL_DestroyTexture(t);  // flushes what draws them first
-        transient.clear();
+        if (!transient.empty()) {
+            // Their ids are never seen again, so the next frame redraws where they were.
+            transient.clear();
+        }
+        Trim();  // what the frame kept past the budget
         stats.cachedTextures = static_cast<int>(lru.size());
         engine = nullptr;
+    }
+
+    // The rectangle that holds every pixel that can differ from the last frame: the places of
+    // what was drawn and is no longer, or is drawn anew, or in another order. Grown until no
+    // copy that must be drawn whole is cut by it.
+    SDL_Rect Dirty() {
+        lastIndex.clear();
+        for (size_t i = 0; i < lastCmds.size(); ++i) lastIndex.emplace(lastCmds[i].Hash(), i);
+        lastUsed.assign(lastCmds.size(), 0);
+        SDL_Rect d{0, 0, 0, 0};
+        auto add = [&](const SDL_Rect& r) {
+            if (r.w <= 0 || r.h <= 0) return;
+            if (d.w <= 0 || d.h <= 0)
+                d = r;
+            else
+                SDL_UnionRect(&d, &r, &d);
+        };
+        long lastMatched = -1;
+        for (const DrawCmd& c : cmds) {
+            long match = -1;
+            auto [lo, hi] = lastIndex.equal_range(c.Hash());
+            for (auto it = lo; it != hi; ++it)
+                if (!lastUsed[it->second] && lastCmds[it->second].Same(c) &&
+                    static_cast<long>(it->second) > lastMatched &&
+                    (match < 0 || static_cast<long>(it->second) < match))
+                    match = static_cast<long>(it->second);
+            if (match < 0) {
+                add(c.bounds);
+                continue;
+            }
+            lastUsed[static_cast<size_t>(match)] = 1;
+            lastMatched = match;
+        }
+        for (size_t i = 0; i < lastCmds.size(); ++i)
+            if (!lastUsed[i]) add(lastCmds[i].bounds);
+        if (d.w <= 0 || d.h <= 0) return d;
+        d = Intersect(d, clip);
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const DrawCmd& c : cmds) {
+                if (c.exactInPart || !SDL_HasIntersection(&c.bounds, &d)) continue;
+                SDL_Rect u;
+                SDL_UnionRect(&d, &c.bounds, &u);
+                u = Intersect(u, clip);
+                if (u.x != d.x || u.y != d.y || u.w != d.w || u.h != d.h) {
+                    d = u;
+                    grown = true;
+                }
+            }
+        }
+        return d;
+    }
+
+    void Clear() {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        if (target) {
+            // SDL clears with streaming stores that skip the cache, which costs a fifth of a
+            // frame here; a plain fill leaves the target in cache for the pictures that follow.
+            SDL_RenderFlush(sdl);
+            Uint32 bg = SDL_MapRGBA(target->format, Byte(kBackground.r), Byte(kBackground.g),
+                                    Byte(kBackground.b), 255);
+            for (int y = 0; y < target->h; ++y)
+                std::fill_n(
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch),
+                    target->w, bg);
+        } else if (area.x == 0 && area.y == 0 && area.w == drawW && area.h == drawH) {
+            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+            SDL_RenderClear(sdl);
+        } else {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);  // the bars
+            SDL_RenderClear(sdl);
+            SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+            SDL_RenderFillRect(sdl, &clip);
+        }
+    }
+
+    void ClearPart(const SDL_Rect& r) {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+        SDL_RenderFillRect(sdl, &r);
     }
 
     bool ReadBack(FrameImage& out) {
@@ -1185,6 +1410,9 @@ struct Renderer::Impl {
     }
 
     void Teardown() {
+        cmds.clear();
+        lastCmds.clear();
+        fullRedraw = true;
         DropTextures();
         DropFonts();
         if (emojiFont) TTF_CloseFont(emojiFont);
@@ -1268,6 +1496,12 @@ bool Renderer::Init(bool headless, int width, int height) {
         return false;
     }
     m.up = true;
+    // The software renderer draws into a surface of ours that keeps the last frame; another
+    // (SDL_RENDER_DRIVER=opengl) may hand back any buffer after a present.
+    SDL_RendererInfo info{};
+    m.partialRedraws = headless || (SDL_GetRendererInfo(m.sdl, &info) == 0 && info.name &&
+                                    std::strcmp(info.name, "software") == 0);
+    m.fullRedraw = true;
     m.UpdateLayout();
     return true;
 }
@@ -1292,6 +1526,11 @@ void Renderer::ShowHelp(bool on) {
 }
 bool Renderer::helpShown() const {
     return impl_->help;
+}
+
+void Renderer::SetPartialRedraws(bool on) {
+    impl_->partialAllowed = on;
+    impl_->fullRedraw = true;
 }
 
 void Renderer::SetCacheBudget(size_t bytes) {

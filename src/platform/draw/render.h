@@ -27,6 +27,11 @@
 //           bands two pixels tall: the round hole of a transition).
 // Then the phone-services notice as a toast near the bottom, and the help overlay (key H).
 //
+// A frame is written down as a list of copies and fills before anything is drawn; what is the
+// same as in the last frame is left as it is on the target, and only the rectangle around what
+// changed is cleared and drawn again (all of it when most of the screen changed). The pixels
+// are those a whole redraw gives.
+//
 // Pictures are rasterised once per (picture, pixel size) into a texture cache. Sizes are
 // rounded up to the next 8 pixels so that a scaling tween reuses a few textures; the cache
 // is bounded and drops the least recently used first. Text is cached per string and size,
@@ -50,6 +55,7 @@ struct RenderStats {
     long cacheHits = 0, cacheMisses = 0;  // since start
     int cachedTextures = 0;               // in the cache now
     size_t cacheBytes = 0;
+    long redrawnPixels = 0;  // drawn again in the last frame: the game area's, or only what changed
 };
 
 // A place in pixels, origin top left.
@@ -95,6 +101,8 @@ class Renderer {
     // The texture cache's size limit; lowering it drops textures at once. Unset, it is eight
     // screens of the game area's pixels, kDefaultCacheBudget at least.
     void SetCacheBudget(size_t bytes);
+    // Off: every frame is drawn whole (to compare with, and to time the whole frame).
+    void SetPartialRedraws(bool on);
     static constexpr size_t kDefaultCacheBudget = 16u << 20;
     struct Impl;
 
