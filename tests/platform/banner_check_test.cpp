@@ -41,4 +41,24 @@ TEST(BannerCheck, RefusesWhatAPlayerReadsOrPressesUnderTheBannerWhereverTheScree
               (std::vector<std::string>{"Below/Card", "Home/Hidden", "Home/Low"}));
 }
 
+// Level pictures in world units: the banner's top edge is at y -4.22.
+TEST(BannerCheck, RefusesLevelTouchTargetsUnderTheBanner) {
+    std::vector<std::string> paths;
+    for (auto& e : CheckLevelUnderBanner("levels/l.json", nlohmann::ordered_json::parse(R"({"root": {
+        "name": "Level_1", "children": [
+            {"name": "Low", "pos": [0, -4.0], "collider": {"box": [1, 0.8]}},
+            {"name": "Clear", "pos": [0, -3.7], "collider": {"box": [1, 0.8]}},
+            {"name": "Group", "pos": [1, -3.5], "active": false, "children": [
+                {"name": "Ball", "pos": [0, -0.5], "collider": {"circle": 0.3}},
+                {"name": "Raised", "pos": [0, -0.5], "collider": {"circle": 0.3, "offset": [0, 0.2]}}]},
+            {"name": "Wedge", "pos": [0, -3.9], "collider": {"polygon": [[0, 0], [1, -0.4], [1, 0.3]]}},
+            {"name": "Bar", "ui": true, "anchored": [0, -700], "rect": [800, 300], "children": [
+                {"name": "Ok", "ui": true, "anchored": [0, -100], "rect": [200, 100], "button": {}}]},
+            {"name": "Floor", "pos": [0, -4.6], "sprite": {"size": [6, 1]}}]}})")))
+        paths.push_back(e.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"Level_1/Bar/Ok", "Level_1/Group/Ball", "Level_1/Low",
+                                               "Level_1/Wedge"}));
+}
+
 }  // namespace

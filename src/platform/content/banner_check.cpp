@@ -111,7 +111,55 @@ class Walker {
     std::vector<ContentError>& errors_;
 };
 
+// The lowest local y, in world units, that a player can touch on the node; NAN for none.
+float TouchBottom(const Json& n) {
+    float low = NAN;
+    auto lower = [&](float y) { low = std::isnan(low) ? y : std::min(low, y); };
+    if (auto c = n.find("collider"); c != n.end() && c->is_object()) {
+        float oy = Pair(*c, "offset", {0, 0}).y;
+        if (c->contains("circle")) {
+            lower(oy - Number((*c)["circle"], 0.5f));
+        } else if (auto poly = c->find("polygon"); poly != c->end() && poly->is_array() && !poly->empty()) {
+            for (const Json& p : *poly)
+                if (p.is_array() && p.size() >= 2) lower(oy + Number(p[1], 0));
+        } else {
+            lower(oy - Pair(*c, "box", {1, 1}).y / 2);
+        }
+    }
+    if (n.value("ui", false) && (n.contains("button") || n.contains("pointer") || n.contains("input")))
+        lower(-Pair(n, "rect", {100, 100}).y / 2 / kPixelsPerUnit);
+    return low;
+}
+
+void WalkLevel(const Json& n, const std::string& path, float parentY, float bannerTop,
+               const std::string& file, std::vector<ContentError>& errors) {
+    if (!n.is_object()) return;
+    float y = parentY + (n.value("ui", false) ? Pair(n, "anchored", {0, 0}).y / kPixelsPerUnit
+                                              : Pair(n, "pos", {0, 0}).y);
+    float low = TouchBottom(n);
+    if (!std::isnan(low) && y + low < bannerTop - 1e-4f) {
+        char what[160];
+        std::snprintf(what, sizeof what,
+                      "can be touched down to y %.2f, under the advert banner (its top edge is at y %.2f)",
+                      y + low, bannerTop);
+        errors.push_back({file, path, what});
+    }
+    if (n.contains("template")) return;
+    if (auto kids = n.find("children"); kids != n.end() && kids->is_array())
+        for (const Json& k : *kids)
+            if (k.is_object())
+                WalkLevel(k, path + "/" + k.value("name", std::string("Node")), y, bannerTop, file, errors);
+}
+
 }  // namespace
+
+std::vector<ContentError> CheckLevelUnderBanner(const std::string& file, const Json& doc) {
+    std::vector<ContentError> errors;
+    if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) return errors;
+    const float bannerTop = (-kCanvasHeight / 2 + kAdBannerHeightPx) / kPixelsPerUnit;
+    WalkLevel(doc["root"], doc["root"].value("name", std::string("Node")), 0, bannerTop, file, errors);
+    return errors;
+}
 
 std::vector<ContentError> CheckUnderBanner(const std::string& file, const Json& doc) {
     std::vector<ContentError> errors;

@@ -16,4 +16,9 @@ namespace aha {
 // later. Full-screen backdrops are left alone; they sit behind the banner by design.
 std::vector<ContentError> CheckUnderBanner(const std::string& file, const nlohmann::ordered_json& doc);
 
+// The same for a level template (`file` under levels/), in world units: the nodes whose colliders
+// or interface buttons reach below the banner's top edge, as tools/levels/worldkit.py refuses
+// them when it writes a level. Rotation and scale are left out, as there.
+std::vector<ContentError> CheckLevelUnderBanner(const std::string& file, const nlohmann::ordered_json& doc);
+
 }  // namespace aha

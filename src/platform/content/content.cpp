@@ -1748,10 +1748,13 @@ std::shared_ptr<const Proto> Content::ParseProto(const std::string& file, const 
 
 namespace {
 
-void CheckScreens(const std::string& rel, const fs::path& full, std::vector<ContentError>& errors) {
+// Screens and level pictures keep what a player reads or presses clear of the advert banner.
+void CheckBanner(const std::string& rel, bool level, const fs::path& full,
+                 std::vector<ContentError>& errors) {
     auto text = ReadText(full);
     Json doc = text ? Json::parse(*text, nullptr, false) : Json();
-    for (auto& e : CheckUnderBanner(rel, doc)) errors.push_back(std::move(e));
+    for (auto& e : level ? CheckLevelUnderBanner(rel, doc) : CheckUnderBanner(rel, doc))
+        errors.push_back(std::move(e));
 }
 
 }  // namespace
@@ -1782,7 +1785,8 @@ std::vector<ContentError> Content::CheckAll() {
         std::string top = rel.substr(0, rel.find('/'));
         if (top == "scenes" || top == "levels" || top == "templates") {
             checker.LoadProto(rel);
-            if (top == "scenes") CheckScreens(rel, fs::path(dir_) / rel, checker.errors_);
+            if (top == "scenes" || top == "levels")
+                CheckBanner(rel, top == "levels", fs::path(dir_) / rel, checker.errors_);
         } else if (top == "data") {
             checker.GetAsset(rel);
         } else if (top == "anims") {
