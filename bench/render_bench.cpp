@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_support.h"
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/engine.h"
 
 namespace aha {

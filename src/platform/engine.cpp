@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/base/current.h"
 #include "platform/registry/classdb.h"
 
 namespace aha {
@@ -93,20 +94,6 @@ std::vector<ProtoBinding> CaptureBindings(const Bindings& bs, const Capturer& ca
 }
 }  // namespace
 
-// ---- camera -----------------------------------------------------------------------------
-Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
-    float h = worldHeight(), w = worldWidth();
-    float x = position.x + (s.x / pixelWidth - 0.5f) * w;
-    float y = position.y + (s.y / pixelHeight - 0.5f) * h;
-    return {x, y, position.z + s.z};
-}
-
-Vec3 Camera::WorldToScreenPoint(Vec3 p) const {
-    float h = worldHeight(), w = worldWidth();
-    return {((p.x - position.x) / w + 0.5f) * pixelWidth, ((p.y - position.y) / h + 0.5f) * pixelHeight,
-            p.z - position.z};
-}
-
 // ---- engine -------------------------------------------------------------------------------
 struct Engine::AsyncState {
     std::shared_ptr<AsyncLoad> op;
@@ -118,8 +105,9 @@ struct Engine::AsyncState {
 Engine::Engine(const EngineOptions& o)
     : options_(o), content_(o.contentDir.empty() ? DefaultContentDir() : o.contentDir) {
     previous_ = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
     log_.SetEcho(o.echoLog);
+    audio_.SetSoundDir(content_.dir() + "/sounds");
     random_.Seed(o.seed);
     if (!o.date.empty()) {
         int y, m, d;
@@ -151,7 +139,19 @@ Engine::~Engine() {
         roots_.pop_back();
         delete r;
     }
-    gCurrent = previous_;
+    MakeCurrent(previous_);
+}
+
+void Engine::MakeCurrent(Engine* e) {
+    gCurrent = e;
+    World::SetCurrent(e);
+    Current<Log>::set(e ? &e->log_ : nullptr);
+    Current<Tweens>::set(e ? &e->tweens_ : nullptr);
+    Current<Tasks>::set(e ? &e->tasks_ : nullptr);
+    Current<Random>::set(e ? &e->random_ : nullptr);
+    Current<Physics>::set(e ? &e->physics_ : nullptr);
+    Current<Animation>::set(e ? &e->animation_ : nullptr);
+    Current<AdsSdk>::set(e ? &e->ads_ : nullptr);
 }
 
 Engine& Engine::Get() {
@@ -408,6 +408,10 @@ void Engine::ControllerAdded(Controller* c) {
         c->OnEnable();
         if (!c->started_) pendingStart_.push_back(c);
     }
+}
+
+void Engine::ControllerStopped(Controller* c) {
+    tasks_.OwnerStopped(c);
 }
 
 void Engine::RunStarts() {

@@ -26,7 +26,9 @@
 #include "platform/content/content.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/camera.h"
 #include "platform/scene/node.h"
+#include "platform/scene/world.h"
 #include "platform/services/ads_sdk.h"
 #include "platform/services/services.h"
 #include "platform/sound/audio.h"
@@ -40,18 +42,6 @@ namespace aha {
 class Renderer;
 
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-// The main camera: orthographic, 10 world units tall, centred on the origin, at z = -10.
-class Camera {
-  public:
-    float orthographicSize = 5;  // half the height in world units
-    Vec3 position{0, 0, -10};
-    int pixelWidth = 540, pixelHeight = 960;
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;  // result z: the camera's z plus screen.z
-    Vec3 WorldToScreenPoint(Vec3 world) const;
-    float worldHeight() const { return orthographicSize * 2; }
-    float worldWidth() const { return worldHeight() * pixelWidth / pixelHeight; }
-};
 
 struct EngineOptions {
     bool headless = true;
@@ -74,7 +64,7 @@ struct AsyncLoad {
     std::string scene;
 };
 
-class Engine {
+class Engine final : public World {
   public:
     explicit Engine(const EngineOptions& options);
     ~Engine();
@@ -82,7 +72,7 @@ class Engine {
     static bool HasCurrent();
 
     // ---- nodes ----
-    Node* CreateNode(const std::string& name, Node* parent = nullptr);
+    Node* CreateNode(const std::string& name, Node* parent = nullptr) override;
     // Builds a copy of the template under parent. keepWorld: the template's own position is
     // taken as a world position; otherwise as a local one under the parent.
     Node* Instantiate(const Template& t, Node* parent, bool keepWorld = false);
@@ -90,8 +80,8 @@ class Engine {
     Node* Instantiate(const Node* original, Node* parent, bool keepWorld = false);
     // Removes the node with its subtree at the end of the frame; it is deactivated at once
     // for the game's purposes (finders skip it).
-    void Destroy(Node* n);
-    const std::vector<Node*>& roots() const { return roots_; }
+    void Destroy(Node* n) override;
+    const std::vector<Node*>& roots() const override { return roots_; }
     // First active node in scene order whose name contains part.
     Node* FindContains(const std::string& part, bool includeInactive = false) const;
     template <class F>
@@ -127,7 +117,7 @@ class Engine {
     void StepFrames(int n) {
         for (int i = 0; i < n; ++i) Step();
     }
-    uint64_t frame() const { return frame_; }
+    uint64_t frame() const override { return frame_; }
     double unscaledTime() const { return unscaledTime_; }
     double time() const { return time_; }  // game time; the game never scales it
     float deltaTime() const { return kFrameSeconds; }
@@ -136,7 +126,7 @@ class Engine {
     Log& log() { return log_; }
     Prefs& prefs() { return prefs_; }
     Input& input() { return input_; }
-    Camera& camera() { return camera_; }
+    Camera& camera() override { return camera_; }
     Tweens& tweens() { return tweens_; }
     Tasks& tasks() { return tasks_; }
     Clock& clock() { return clock_; }
@@ -150,6 +140,7 @@ class Engine {
     Renderer* renderer() { return renderer_; }
     void SetRenderer(Renderer* r) { renderer_ = r; }
     const EngineOptions& options() const { return options_; }
+    bool headless() const override { return options_.headless; }
 
     // App focus and pause, from the window or a play script: every active controller hears
     // it; pausing or losing focus writes the progress store.
@@ -157,14 +148,16 @@ class Engine {
     void SetPaused(bool paused);
     void Quit();  // store saved; the runner stops after this frame
 
-    // ---- lifecycle plumbing used by Node ----
-    void NodeActivated(Node* n);    // n became active in the hierarchy
-    void NodeDeactivated(Node* n);  // n stopped being active in the hierarchy
-    void ControllerAdded(Controller* c);
-    void AddRoot(Node* n);
-    void RemoveRoot(Node* n);
+    // ---- lifecycle plumbing used by Node and Controller (through World) ----
+    void NodeActivated(Node* n) override;
+    void NodeDeactivated(Node* n) override;
+    void ControllerAdded(Controller* c) override;
+    void ControllerStopped(Controller* c) override;
+    void AddRoot(Node* n) override;
+    void RemoveRoot(Node* n) override;
 
   private:
+    static void MakeCurrent(Engine* e);  // this engine's services become the current ones
     void RunStarts();
     void RunUpdates();
     void FlushDestroys();

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ads/ad_helper.h"
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/engine.h"
 
 namespace aha {

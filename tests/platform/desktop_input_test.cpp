@@ -1,4 +1,4 @@
-#include "platform/input/desktop_input.h"
+#include "platform/app/desktop_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

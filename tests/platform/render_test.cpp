@@ -1,7 +1,7 @@
 // The renderer draws what the scene holds where the camera says it is: pictures of every
 // kind, draw order, masks, particles, text placement, the picture cache and screenshots.
 // Frames are drawn headless by the software renderer and read back pixel by pixel.
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 
 namespace aha {
 namespace {

@@ -13,8 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
+#include "platform/base/log.h"
 #include "platform/registry/classdb.h"
+#include "platform/scene/world.h"
+#include "platform/time/clock.h"
 
 namespace aha {
 namespace {
@@ -434,7 +437,7 @@ struct Animation::Impl {
     static void Emit(Node* n, ParticleView& v, int count) {
         if (count <= 0) return;
         Vec2 at = n->position().xy();
-        auto& rnd = Engine::Get().random();
+        Random& rnd = *Current<Random>::get();
         for (int i = 0; i < count; ++i) {
             float deg = v.directionDegrees + (rnd.Value() - 0.5f) * v.spreadDegrees;
             float speed = v.speed + (rnd.Value() * 2 - 1) * v.speedSpread;
@@ -475,7 +478,7 @@ struct Animation::Impl {
         }
         if (e.particlesStarted && !v.playing && ps.empty()) {
             e.particlesStarted = false;
-            if (v.destroyWhenDone) Engine::Get().Destroy(n);
+            if (v.destroyWhenDone) World::current()->Destroy(n);
         }
     }
 };
@@ -527,7 +530,7 @@ void Animation::NodeEnabled(Node* n) {
         // A state played in this very frame (say from a controller's OnEnable, which runs
         // just before this) is what the game asked for: the defaults do not replace it.
         bool keep[kLayers];
-        uint64_t frame = Engine::Get().frame();
+        uint64_t frame = World::current()->frame();
         for (int l = 0; l < kLayers; ++l)
             keep[l] = e.playedFrame[l] == frame && n->animator->layers[l].state >= 0;
         Impl::StartDefaults(e, n, keep);
@@ -559,9 +562,9 @@ void Play(Node* n, const std::string& state, int layer) {
     }
     if (layer < 0) layer = std::clamp(v.states[s].layer, 0, kLayers - 1);
     Animation::Impl::EnsureLayers(v);
-    Entry& e = Engine::Get().animation().impl().Touch(n);
+    Entry& e = Current<Animation>::get()->impl().Touch(n);
     Animation::Impl::StartLayer(e, n, layer, s);
-    e.playedFrame[layer] = Engine::Get().frame();
+    e.playedFrame[layer] = World::current()->frame();
     Animation::Impl::ApplyAnimator(e);
 }
 
@@ -571,7 +574,7 @@ void Rebind(Node* n) {
         LogWarning("anim: " + n->name + " has no animation player to rebind");
         return;
     }
-    Entry& e = Engine::Get().animation().impl().Touch(n);
+    Entry& e = Current<Animation>::get()->impl().Touch(n);
     const bool keep[kLayers] = {false, false, false, false};
     Animation::Impl::StartDefaults(e, n, keep);
 }
@@ -594,7 +597,7 @@ void PlaySimple(Node* n) {
         return;
     }
     auto& v = *n->simpleAnimation;
-    Entry& e = Engine::Get().animation().impl().Touch(n);
+    Entry& e = Current<Animation>::get()->impl().Touch(n);
     v.playing = true;
     v.time = 0;
     Resolve(e.simple, v.clip, n, true);
@@ -621,7 +624,7 @@ void SetAnimation(Node* n, int track, const std::string& animation, bool loop) {
     size_t t = static_cast<size_t>(track);
     if (v.tracks.size() <= t) v.tracks.resize(t + 1);
     v.tracks[t] = {animation, loop, 0};
-    Entry& e = Engine::Get().animation().impl().Touch(n);
+    Entry& e = Current<Animation>::get()->impl().Touch(n);
     if (e.tracks.size() <= t) e.tracks.resize(t + 1);
     Resolve(e.tracks[t], it->second, n, true);
     Animation::Impl::ApplySkeleton(e);
@@ -634,7 +637,7 @@ void PlayParticles(Node* n) {
         return;
     }
     auto& v = *n->particles;
-    Entry& e = Engine::Get().animation().impl().Touch(n);
+    Entry& e = Current<Animation>::get()->impl().Touch(n);
     v.time = 0;
     v.playing = v.rate > 0 && v.duration > 0;
     e.particlesStarted = true;

@@ -11,12 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/app/desktop_input.h"
 #include "platform/app/frame_times.h"
 #include "platform/app/playscript.h"
+#include "platform/app/render.h"
 #include "platform/app/sample_controllers.h"
-#include "platform/draw/render.h"
 #include "platform/engine.h"
-#include "platform/input/desktop_input.h"
 #include "platform/web/web.h"
 
 #ifdef __EMSCRIPTEN__

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/engine.h"
 
 namespace aha {

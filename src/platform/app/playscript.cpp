@@ -10,7 +10,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/engine.h"
 #include "platform/registry/classdb.h"
 

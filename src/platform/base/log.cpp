@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
 
 namespace aha {
 
@@ -14,8 +14,8 @@ void Log::Write(LogLevel level, const std::string& line) {
 }
 
 static void Write(LogLevel level, const std::string& line) {
-    if (Engine::HasCurrent())
-        Engine::Get().log().Write(level, line);
+    if (Log* log = Current<Log>::get())
+        log->Write(level, line);
     else
         std::fprintf(stderr, "%s\n", line.c_str());
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/draw_order.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 namespace {
@@ -18,14 +20,14 @@ bool Down(const Touch& t) {
 
 // Whether the node can be touched at one of the points; a node with nothing to touch
 // takes every two-finger gesture.
-bool Touches(Engine& e, Node* n, const Vec2 (&points)[3]) {
+bool Touches(Physics& physics, Node* n, const Vec2 (&points)[3]) {
     bool hasArea = false;
     bool hit = false;
     n->Walk([&](Node* d) {
         if (hit || !d->collider || !d->collider->enabled || !d->activeInHierarchy()) return;
         hasArea = true;
         for (auto& p : points)
-            if (e.physics().OverlapPoint(d, p)) hit = true;
+            if (physics.OverlapPoint(d, p)) hit = true;
     });
     if (hit) return true;
     if (n->ui) {
@@ -62,13 +64,13 @@ void UiDispatch::Gestures(Input& in) {
             }
         run = {};
     };
-    if (!a || !b || !Engine::HasCurrent()) {
+    if (!a || !b || !World::current() || !Current<Physics>::get()) {
         stop();
         return;
     }
     if (run.active && (run.fingerA != a->fingerId || run.fingerB != b->fingerId)) stop();
 
-    Engine& e = Engine::Get();
+    World& e = *World::current();
     Vec2 d = b->position - a->position;
     float angle = std::atan2(d.y, d.x) * kRadToDeg;
     float distance = d.length();
@@ -87,7 +89,7 @@ void UiDispatch::Gestures(Input& in) {
             Node* n = entry.node;
             bool twist = n->twist && n->twist->enabled;
             bool pinch = n->pinch && n->pinch->enabled;
-            if ((!twist && !pinch) || !Touches(e, n, points)) continue;
+            if ((!twist && !pinch) || !Touches(*Current<Physics>::get(), n, points)) continue;
             Input::Gesture g;
             g.node = n;
             g.twist = twist;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
 #include "platform/scene/node.h"
+#include "platform/scene/world.h"
+#include "platform/services/ads_sdk.h"
 
 namespace aha {
 namespace {
@@ -149,15 +151,17 @@ void Input::BeginFrame() {
 }
 
 void Input::SortOutGameTouches() {
-    bool advertUp = Engine::HasCurrent() && std::string_view(Engine::Get().ads().FullScreenKind()) != "none";
+    AdsSdk* ads = Current<AdsSdk>::get();
+    bool advertUp = ads && std::string_view(ads->FullScreenKind()) != "none";
     gameTouches_.clear();
     for (const Touch& raw : touches_) {
         Finger& f = fingers_[raw.fingerId];
         Touch t = raw;
         if (t.phase == TouchPhase::Began) {
             f.hidden = advertUp;
-            if (!f.hidden && Engine::HasCurrent()) {
-                Vec2 world = Engine::Get().camera().ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy();
+            if (!f.hidden && World::current()) {
+                Vec2 world =
+                    World::current()->camera().ScreenToWorldPoint({t.position.x, t.position.y, 0}).xy();
                 f.hidden = UiDispatch::InterfaceAt(world) != nullptr;
             }
         } else if (advertUp && !f.hidden) {

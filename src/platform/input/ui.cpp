@@ -2,9 +2,11 @@
 // button clicks and input-field focus. The rules are written down in input.h.
 #include <SDL.h>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/draw_order.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 namespace {
@@ -31,7 +33,7 @@ Node* FieldOf(Node* n) {
 }
 
 // The topmost interface element at world point p.
-Node* InterfaceAt(Engine& e, Vec2 p) {
+Node* InterfaceAt(World& e, Vec2 p) {
     auto order = DrawOrder(e);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Node* n = it->node;
@@ -42,9 +44,9 @@ Node* InterfaceAt(Engine& e, Vec2 p) {
 
 // The node that takes a press at world point p: the topmost interface element, else the
 // topmost collider that has something to tell.
-Node* PickAt(Engine& e, Vec2 p) {
+Node* PickAt(World& e, Vec2 p) {
     if (Node* n = InterfaceAt(e, p)) return n;
-    for (auto& hit : e.physics().RaycastAll(p, {0, 0}, 0)) {
+    for (auto& hit : Current<Physics>::get()->RaycastAll(p, {0, 0}, 0)) {
         Node* n = hit.node.get();
         if (n && (ButtonOf(n) || PointerOf(n))) return n;
     }
@@ -55,14 +57,14 @@ bool Usable(Node* n) {
     return n && !n->destroyed() && n->activeInHierarchy();
 }
 
-bool HasWindow(Engine& e) {
-    return !e.options().headless && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+bool HasWindow(const World& e) {
+    return !e.headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 }  // namespace
 
 Node* UiDispatch::InterfaceAt(Vec2 world) {
-    return Engine::HasCurrent() ? aha::InterfaceAt(Engine::Get(), world) : nullptr;
+    return World::current() ? aha::InterfaceAt(*World::current(), world) : nullptr;
 }
 
 void UiDispatch::EndEdit(Input& in, bool runBindings) {
@@ -70,13 +72,13 @@ void UiDispatch::EndEdit(Input& in, bool runBindings) {
     in.focused_ = nullptr;
     if (!n || !n->inputField || !n->inputField->focused) return;
     n->inputField->focused = false;
-    if (Engine::HasCurrent() && HasWindow(Engine::Get())) SDL_StopTextInput();
+    if (World::current() && HasWindow(*World::current())) SDL_StopTextInput();
     if (runBindings) Invoke(n->inputField->onEndEdit);
 }
 
 void UiDispatch::Run(Input& in) {
-    if (!Engine::HasCurrent()) return;
-    Engine& e = Engine::Get();
+    if (!World::current() || !Current<Physics>::get()) return;
+    World& e = *World::current();
 
     // A field that went away or was switched off loses its focus without an answer.
     if (Node* f = in.focused_.get(); !Usable(f) || !f->inputField || !f->inputField->focused)

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/engine.h"
 #include "platform/scene/controller.h"
 #include "platform/scene/draw_order.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 namespace {
@@ -277,12 +277,12 @@ Physics::~Physics() {
 
 std::vector<RayHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float maxDistance) {
     std::vector<RayHit> hits;
-    if (!Engine::HasCurrent()) return hits;
+    if (!World::current()) return hits;
     float len = direction.length();
     bool pointQuery = !(len > 1e-6f);
     Vec2 dir = pointQuery ? Vec2{} : direction / len;
     float length = std::isfinite(maxDistance) ? std::clamp(maxDistance, 0.0f, kMaxRayLength) : kMaxRayLength;
-    auto order = DrawOrder(Engine::Get());
+    auto order = DrawOrder(*World::current());
     for (auto it = order.rbegin(); it != order.rend(); ++it) {  // topmost first
         Node* n = it->node;
         if (!n->collider || !n->collider->enabled) continue;
@@ -354,8 +354,8 @@ void Tell(Node* self, Node* other, bool trigger, Phase phase) {
 }  // namespace
 
 void Physics::Step(float dt) {
-    if (!Engine::HasCurrent()) return;
-    Engine& e = Engine::Get();
+    if (!World::current()) return;
+    World& e = *World::current();
     auto& entries = impl_->entries;
     entries.clear();
 

@@ -51,7 +51,22 @@ const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& ClassDB::A
     return Registry();
 }
 
+namespace {
+// What the scene layer asks of the registry (scene/controller.h).
+ClassLookup gLookup{
+    [](const ClassInfo* c) -> const std::string& { return c->name; },
+    [](std::string_view n) { return ClassDB::Find(n); },
+    [](const std::type_info& t) -> const ClassInfo* {
+        for (auto& [name, info] : ClassDB::All())
+            if (info->type && *info->type == t) return info.get();
+        return nullptr;
+    },
+    [](const ClassInfo* c, const ClassInfo* ancestor) { return c->IsA(ancestor); },
+};
+}  // namespace
+
 ClassInfo& ClassDB::Add(const std::string& name) {
+    ClassLookup::installed = &gLookup;
     auto& r = Registry();
     auto& slot = r[name];
     if (!slot) {

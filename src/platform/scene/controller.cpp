@@ -1,7 +1,7 @@
 #include "platform/scene/controller.h"
 
-#include "platform/engine.h"
-#include "platform/registry/classdb.h"
+#include "platform/scene/node.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 
@@ -9,7 +9,7 @@ Controller::~Controller() = default;
 
 const std::string& Controller::className() const {
     static const std::string unnamed = "Controller";
-    return classInfo_ ? classInfo_->name : unnamed;
+    return classInfo_ && ClassLookup::installed ? ClassLookup::installed->nameOf(classInfo_) : unnamed;
 }
 
 bool Controller::isActiveAndEnabled() const {
@@ -19,13 +19,14 @@ bool Controller::isActiveAndEnabled() const {
 void Controller::SetEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    if (!node_ || !node_->activeInHierarchy() || !Engine::HasCurrent()) return;
+    World* world = World::current();
+    if (!node_ || !node_->activeInHierarchy() || !world) return;
     if (e) {
-        Engine::Get().ControllerAdded(this);
+        world->ControllerAdded(this);
     } else if (enabledCalled_) {
         enabledCalled_ = false;
         OnDisable();
-        Engine::Get().tasks().OwnerStopped(this);
+        world->ControllerStopped(this);
     }
 }
 

@@ -2,6 +2,8 @@
 // steps; see engine.h for the order within a frame.
 #pragma once
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "platform/base/object.h"
 
@@ -9,6 +11,18 @@ namespace aha {
 
 class Node;
 struct ClassInfo;
+
+// The scene names and finds controllers by their registered class, but the class registry
+// sits in the layer above it: the registry fills these in when its first class is added.
+// Until then no class is known by name or type.
+struct ClassLookup {
+    const std::string& (*nameOf)(const ClassInfo*) = nullptr;
+    const ClassInfo* (*named)(std::string_view) = nullptr;
+    const ClassInfo* (*ofType)(const std::type_info&) = nullptr;
+    bool (*isA)(const ClassInfo* c, const ClassInfo* ancestor) = nullptr;
+
+    static inline ClassLookup* installed = nullptr;
+};
 
 class Controller : public Object {
   public:

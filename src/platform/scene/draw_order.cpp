@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/scene/node.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 
-std::vector<DrawEntry> DrawOrder(Engine& engine) {
+std::vector<DrawEntry> DrawOrder(const World& world) {
+    const std::vector<Node*>& roots = world.roots();
     std::vector<DrawEntry> out;
     int index = 0;
     struct Item {
@@ -14,7 +16,7 @@ std::vector<DrawEntry> DrawOrder(Engine& engine) {
         int order;
     };
     std::vector<Item> stack;
-    for (auto it = engine.roots().rbegin(); it != engine.roots().rend(); ++it) stack.push_back({*it, 0});
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, 0});
     while (!stack.empty()) {
         Item item = stack.back();
         stack.pop_back();

@@ -6,8 +6,8 @@
 
 namespace aha {
 
-class Engine;
 class Node;
+class World;
 
 struct DrawEntry {
     Node* node;
@@ -15,7 +15,7 @@ struct DrawEntry {
     int sceneIndex;
 };
 
-// Every active node in the engine's scene, in draw order.
-std::vector<DrawEntry> DrawOrder(Engine& engine);
+// Every active node in the world's scene, in draw order.
+std::vector<DrawEntry> DrawOrder(const World& world);
 
 }  // namespace aha

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/registry/classdb.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 namespace {
@@ -40,8 +39,8 @@ Node* Node::child(int index) const {
 
 int Node::siblingIndex() const {
     if (!parent_) {
-        if (!Engine::HasCurrent()) return 0;
-        auto& r = Engine::Get().roots();
+        if (!World::current()) return 0;
+        auto& r = World::current()->roots();
         auto it = std::find(r.begin(), r.end(), this);
         return it == r.end() ? 0 : static_cast<int>(it - r.begin());
     }
@@ -66,8 +65,8 @@ void Node::DetachFromParent() {
         auto& s = parent_->children_;
         s.erase(std::find(s.begin(), s.end(), this));
         parent_ = nullptr;
-    } else if (Engine::HasCurrent()) {
-        Engine::Get().RemoveRoot(this);
+    } else if (World* w = World::current()) {
+        w->RemoveRoot(this);
     }
 }
 
@@ -81,8 +80,8 @@ void Node::SetParent(Node* p, bool keepWorld) {
     parent_ = p;
     if (p)
         p->children_.push_back(this);
-    else if (Engine::HasCurrent())
-        Engine::Get().AddRoot(this);
+    else if (World* w = World::current())
+        w->AddRoot(this);
     if (keepWorld) {
         Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
         localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
@@ -147,8 +146,8 @@ void Node::SetActive(bool active) {
 }
 
 void Node::PropagateActive(bool becameActive) {
-    if (!Engine::HasCurrent()) return;
-    auto& e = Engine::Get();
+    if (!World::current()) return;
+    World& e = *World::current();
     // Only nodes whose own flag is on change state with their parent. The node that was
     // switched itself always does: when it was switched off its own flag is already off.
     std::vector<Node*> order;
@@ -224,9 +223,10 @@ TextView* Node::FindText() {
 }
 
 Controller* Node::GetByClass(std::string_view className) const {
-    const ClassInfo* want = ClassDB::Find(className);
+    const ClassLookup* lookup = ClassLookup::installed;
+    const ClassInfo* want = lookup ? lookup->named(className) : nullptr;
     for (auto& c : controllers_) {
-        if (want ? (c->classInfo() && c->classInfo()->IsA(want)) : c->className() == className)
+        if (want ? (c->classInfo() && lookup->isA(c->classInfo(), want)) : c->className() == className)
             return c.get();
     }
     return nullptr;
@@ -237,14 +237,10 @@ Controller* Node::AddController(std::unique_ptr<Controller> c) {
     raw->node_ = this;
     // A controller made in code finds its registration, so it is named, found by class and
     // copied like one loaded from content.
-    if (!raw->classInfo_)
-        for (auto& [name, info] : ClassDB::All())
-            if (info->type && *info->type == typeid(*raw)) {
-                raw->classInfo_ = info.get();
-                break;
-            }
+    if (!raw->classInfo_ && ClassLookup::installed)
+        raw->classInfo_ = ClassLookup::installed->ofType(typeid(*raw));
     controllers_.push_back(std::move(c));
-    if (Engine::HasCurrent()) Engine::Get().ControllerAdded(raw);
+    if (World* w = World::current()) w->ControllerAdded(raw);
     return raw;
 }
 

@@ -16,9 +16,11 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/current.h"
+#include "platform/base/log.h"
 #include "platform/base/threads.h"
-#include "platform/engine.h"
 #include "platform/registry/classdb.h"
+#include "platform/scene/world.h"
 
 namespace aha {
 namespace {
@@ -442,7 +444,7 @@ struct AdsSdk::Impl {
     }
 
     // ---- scene nodes ----
-    bool OwnsCurrentEngine() const { return Engine::HasCurrent() && &Engine::Get().ads() == owner; }
+    bool OwnsCurrentEngine() const { return World::current() && Current<AdsSdk>::get() == owner; }
 
     void OverlayLost() {
         root = nullptr;
@@ -455,7 +457,7 @@ struct AdsSdk::Impl {
         SyncNodes();
     }
 
-    static Node* Box(Engine& e, const std::string& name, Node* parent, Vec2 px, Vec2 sizePx) {
+    static Node* Box(World& e, const std::string& name, Node* parent, Vec2 px, Vec2 sizePx) {
         Node* n = e.CreateNode(name, parent);
         n->ui = true;
         n->rectSize = sizePx;
@@ -470,7 +472,7 @@ struct AdsSdk::Impl {
         n->sprite->picture.shape.cornerRadius = corner;
         n->sprite->size = {n->rectSize.x / kPixelsPerUnit, n->rectSize.y / kPixelsPerUnit};
     }
-    static Node* Label(Engine& e, const std::string& name, Node* parent, Vec2 px, Vec2 sizePx,
+    static Node* Label(World& e, const std::string& name, Node* parent, Vec2 px, Vec2 sizePx,
                        const std::string& text, float fontSize, Color color, bool bold = false) {
         Node* n = Box(e, name, parent, px, sizePx);
         n->text = std::make_unique<TextView>();
@@ -488,13 +490,13 @@ struct AdsSdk::Impl {
     }
 
     Vec2 ScreenPx() const {
-        Camera& cam = Engine::Get().camera();
+        Camera& cam = World::current()->camera();
         return {cam.worldWidth() * kPixelsPerUnit, cam.worldHeight() * kPixelsPerUnit};
     }
 
     void EnsureRoot(std::shared_ptr<Impl> self) {
         if (root) return;
-        Engine& e = Engine::Get();
+        World& e = *World::current();
         Vec2 screenPx = ScreenPx();
         Node* r = e.CreateNode("AdvertOverlay");
         r->ui = true;
@@ -523,7 +525,7 @@ struct AdsSdk::Impl {
     }
 
     void BuildFullScreen() {
-        Engine& e = Engine::Get();
+        World& e = *World::current();
         Vec2 screenPx = ScreenPx();
         Node* f = Box(e, "AdvertFullScreen", root, {0, 0}, screenPx);
         Paint(f, Shape::Kind::Rect, Color{0, 0, 0, 0.72f});
@@ -568,14 +570,14 @@ struct AdsSdk::Impl {
         EnsureRoot(weakSelf.lock());
         // Keep the overlay after the scene's own root, so the scene root stays the first root
         // even when the overlay was rebuilt during a scene load.
-        auto& roots = Engine::Get().roots();
+        auto& roots = World::current()->roots();
         if (!roots.empty() && roots.back() != root.get()) {
-            Engine::Get().RemoveRoot(root);
-            Engine::Get().AddRoot(root);
+            World::current()->RemoveRoot(root);
+            World::current()->AddRoot(root);
         }
         if (banner && banner->activeSelf() != wantBanner) banner->SetActive(wantBanner);
         if (full && (!screenUp || fullFor != screen.adId)) {
-            Engine::Get().Destroy(full);
+            World::current()->Destroy(full);
             full = nullptr;
             countdown = nullptr;
             closeButton = nullptr;
@@ -654,7 +656,7 @@ struct AdObject::Link {
 
 namespace {
 AdsSdk& CurrentSdk() {
-    return Engine::Get().ads();
+    return *Current<AdsSdk>::get();
 }
 }  // namespace
 

@@ -12,8 +12,10 @@
 #include <memory>
 #include <set>
 
+#include "platform/base/log.h"
 #include "platform/base/threads.h"
-#include "platform/engine.h"
+#include "platform/scene/node.h"
+#include "platform/scene/world.h"
 #include "platform/sound/audio_synth.h"
 
 namespace aha {
@@ -75,12 +77,13 @@ struct Audio::Impl {
     std::vector<Ref<Node>> enabledOnce;
     bool channelBusy[kChannels] = {};
     uint64_t frame = 0;
+    std::string soundDir;  // the engine's own sounds, for cues played before Init
 
     void EnsureInitialised(Audio& self) {
-        if (!initialised && Engine::HasCurrent()) {
+        if (!initialised && !soundDir.empty()) {
             // Some callers play cues before anyone set the mixer up (tests of game code): load
             // the engine's own sounds, without a device, so cues are still checked and recorded.
-            self.Init(true, Engine::Get().content().dir() + "/sounds");
+            self.Init(true, soundDir);
         }
     }
 
@@ -209,6 +212,10 @@ Audio::Audio() : impl_(new Impl) {}
 Audio::~Audio() {
     Shutdown();
     delete impl_;
+}
+
+void Audio::SetSoundDir(const std::string& soundsDir) {
+    impl_->soundDir = soundsDir;
 }
 
 bool Audio::Init(bool headless, const std::string& soundsDir) {
@@ -346,7 +353,7 @@ bool Audio::HasClip(const std::string& clip) const {
 void Audio::Step() {
     Impl& m = *impl_;
     ++m.frame;
-    if (!Engine::HasCurrent()) return;
+    if (!World::current()) return;
     if (m.pending.valid()) m.Poll(*this);
 
     auto sounding = [](Node* n) { return n && !n->destroyed() && n->activeInHierarchy() && n->audio; };
@@ -374,7 +381,7 @@ void Audio::Step() {
             toStart.push_back(n);
         for (Node* c : n->children()) self(self, c);
     };
-    for (Node* r : Engine::Get().roots()) visit(visit, r);
+    for (Node* r : World::current()->roots()) visit(visit, r);
     if (!toStart.empty()) m.Poll(*this);
     for (Node* n : toStart) {
         m.enabledOnce.push_back(n);  // an unknown clip is warned about once, not every frame

@@ -15,6 +15,8 @@ class Audio {
     Audio();
     ~Audio();
     bool Init(bool headless, const std::string& soundsDir);
+    // Where the sounds are when a cue plays before Init: loaded then, without a device.
+    void SetSoundDir(const std::string& soundsDir);
     void Shutdown();
     void PlayEffect(const std::string& clip, float volume = 1);  // the effects channel
     void Play(Node* audioNode);                                  // the node's audio view

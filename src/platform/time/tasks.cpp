@@ -21,7 +21,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
+#include "platform/base/log.h"
+#include "platform/scene/node.h"
 
 namespace aha {
 namespace {
@@ -199,7 +201,8 @@ void Tasks::Clear() {
 // ---- game calls ------------------------------------------------------------------------------------
 namespace {
 Tasks::Impl* Store() {
-    return Engine::HasCurrent() ? &Engine::Get().tasks().impl() : nullptr;
+    Tasks* tasks = Current<Tasks>::get();
+    return tasks ? &tasks->impl() : nullptr;
 }
 }  // namespace
 

@@ -19,7 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/base/current.h"
+#include "platform/base/log.h"
 
 namespace aha {
 
@@ -469,7 +470,8 @@ struct Tweens::Impl {
 
 namespace {
 Tweens::Impl* Store() {
-    return Engine::HasCurrent() ? &Engine::Get().tweens().impl() : nullptr;
+    Tweens* tweens = Current<Tweens>::get();
+    return tweens ? &tweens->impl() : nullptr;
 }
 
 TweenData* Lookup(uint32_t id) {

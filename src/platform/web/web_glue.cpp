@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/app/playscript.h"
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/engine.h"
 #include "platform/web/web.h"
 

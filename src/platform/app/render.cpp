@@ -1,4 +1,4 @@
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,9 +19,9 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/app/desktop_input.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
-#include "platform/input/desktop_input.h"
 #include "platform/scene/draw_order.h"
 
 namespace aha {

@@ -1,6 +1,6 @@
 // The desktop's stand-ins for a phone. The scheme is the one listed by DesktopHelpLines and
 // in docs/desktop-controls.md; keep the three in step.
-#include "platform/input/desktop_input.h"
+#include "platform/app/desktop_input.h"
 
 #include <SDL.h>
 
