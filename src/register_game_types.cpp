@@ -29,7 +29,9 @@
 #include "levels/level_33.h"
 #include "levels/level_34.h"
 #include "levels/level_36.h"
+#include "levels/level_37.h"
 #include "levels/level_39.h"
+#include "levels/level_40.h"
 #include "levels/level_5.h"
 #include "levels/level_6.h"
 #include "levels/level_7.h"
@@ -131,7 +133,9 @@ void RegisterGameTypes() {
     RegisterController<Level_33_DragDropWin, LevelDragDrop>("Level_33_DragDropWin");
     RegisterController<Level_34_DragDropWin, LevelDragDrop>("Level_34_DragDropWin");
     RegisterController<Level_36_ScareCrowPumkin, LevelDragDrop>("Level_36_ScareCrowPumkin");
+    RegisterController<Level_37_CheckInputField>("Level_37_CheckInputField");
     RegisterController<Level_39_KillGorrila, LevelDragDrop>("Level_39_KillGorrila");
+    RegisterController<Level_40_TAPFUKINEASY>("Level_40_TAPFUKINEASY");
 }
 
 void ResetGameStatics() {

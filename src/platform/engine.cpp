@@ -245,10 +245,11 @@ Node* Engine::Instantiate(const Proto& proto, Node* parent, bool keepWorld) {
             if (!n->button) n->button = std::make_unique<ButtonView>();
             n->button->onClick = ResolveBindings(pn.onClick, nodes, r, where);
         }
-        if (!pn.onDown.empty() || !pn.onUp.empty()) {
+        if (!pn.onDown.empty() || !pn.onUp.empty() || !pn.onSlide.empty()) {
             if (!n->pointerEvents) n->pointerEvents = std::make_unique<PointerEventsView>();
             n->pointerEvents->onDown = ResolveBindings(pn.onDown, nodes, r, where);
             n->pointerEvents->onUp = ResolveBindings(pn.onUp, nodes, r, where);
+            n->pointerEvents->onSlide = ResolveBindings(pn.onSlide, nodes, r, where);
         }
         if (!pn.onEndEdit.empty() && n->inputField)
             n->inputField->onEndEdit = ResolveBindings(pn.onEndEdit, nodes, r, where);
@@ -324,10 +325,13 @@ Proto CaptureProto(const Node* root) {
         if (n->pointerEvents) {
             pn.onDown = CaptureBindings(n->pointerEvents->onDown, cap);
             pn.onUp = CaptureBindings(n->pointerEvents->onUp, cap);
+            pn.onSlide = CaptureBindings(n->pointerEvents->onSlide, cap);
         }
         if (n->inputField) pn.onEndEdit = CaptureBindings(n->inputField->onEndEdit, cap);
         if (pn.button) pn.button->onClick.clear();
-        if (pn.pointerEvents) pn.pointerEvents->onDown.clear(), pn.pointerEvents->onUp.clear();
+        if (pn.pointerEvents)
+            pn.pointerEvents->onDown.clear(), pn.pointerEvents->onUp.clear(),
+                pn.pointerEvents->onSlide.clear();
         if (pn.inputField) pn.inputField->onEndEdit.clear();
         for (auto& c : n->controllers()) {
             if (!c->classInfo()) continue;

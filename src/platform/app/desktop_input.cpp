@@ -327,6 +327,7 @@ void DesktopInputReset() {
 std::vector<std::string> DesktopHelpLines() {
     return {
         "Left mouse button: one finger (touch 0 and the pointer)",
+        "Left button, quick scrub back and forth: rub or stir (each quick stroke counts)",
         "Ctrl + left drag: two fingers mirrored around the screen centre (pinch, twist)",
         "Right drag: two fingers around the press point; sideways pinches, up and down twists",
         "Mouse wheel: pinch around the pointer",

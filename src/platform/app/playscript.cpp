@@ -207,7 +207,8 @@ Node* ResolveTargetNode(Engine& e, const std::string& target, bool includeInacti
         return pickWhere([&](Node* n, const std::string& method) {
             return (n->button && HasBinding(n->button->onClick, method)) ||
                    (n->pointerEvents && (HasBinding(n->pointerEvents->onDown, method) ||
-                                         HasBinding(n->pointerEvents->onUp, method)));
+                                         HasBinding(n->pointerEvents->onUp, method) ||
+                                         HasBinding(n->pointerEvents->onSlide, method)));
         });
     }
     if (target.rfind("field:", 0) == 0) {
@@ -432,8 +433,9 @@ PlayResult PlayScript::Exec(Ctx& c) {
     };
     // Every command that needs frames refuses to run once the game has quit.
     static const char* const kFrameCommands[] = {
-        "wait",  "frames", "tap",   "press", "release",     "move", "drag", "press2", "move2", "release2",
-        "pinch", "twist",  "accel", "shake", "orientation", "back", "type", "advert", "start"};
+        "wait",  "frames",   "tap",   "press", "release",   "move",  "drag",        "press2",
+        "move2", "release2", "pinch", "twist", "accel",     "shake", "orientation", "back",
+        "type",  "advert",   "start", "rub",   "backspace", "clear"};
     for (const char* fc : kFrameCommands)
         if (cmd == fc && quit())
             return c.Unrunnable("the game has quit; " + cmd + " cannot run (restart first)");
@@ -598,6 +600,60 @@ PlayResult PlayScript::Exec(Ctx& c) {
         finger(0, false, p);
         Step();
         if (!e.input().TypeText(text)) return c.Unrunnable("no input field took the focus at " + c.at(1));
+        Step();
+        return {};
+    }
+    if (cmd == "backspace") {
+        int n = 1;
+        if (!need(1, 2)) return usage("backspace [N]");
+        if (c.size() == 2 && (!ParseInt(c.at(1), n) || n < 1)) return badNumber(c.at(1));
+        for (int i = 0; i < n; ++i) {
+            if (!e.input().KeyBackspace())
+                return c.Unrunnable("backspace needs a focused input field (type first)");
+            Step();
+        }
+        return {};
+    }
+    if (cmd == "clear") {
+        if (!need(2, 2)) return usage("clear TARGET");
+        Vec2 p;
+        std::string err;
+        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
+        finger(0, true, p);
+        Step();
+        finger(0, false, p);
+        Step();
+        Node* f = e.input().focusedField();
+        if (!f) return c.Unrunnable("no input field took the focus at " + c.at(1));
+        // One backspace a frame, as a player holding the key would.
+        while (!f->inputField->text.empty()) {
+            e.input().KeyBackspace();
+            Step();
+        }
+        return {};
+    }
+    if (cmd == "rub") {
+        if (!need(2, 4)) return usage("rub TARGET [STROKES] [SECONDS]");
+        int strokes = 6;
+        if (c.size() >= 3 && (!ParseInt(c.at(2), strokes) || strokes < 1)) return badNumber(c.at(2));
+        float s;
+        if (!optSeconds(3, 0.1f, s)) return badNumber(c.at(3));
+        Vec2 p;
+        std::string err;
+        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
+        // Back and forth across the target, each stroke a little longer than its slide needs.
+        float reach = 0.6f;
+        if (Node* n = ResolveTargetNode(e, c.at(1), false, nullptr))
+            for (Node* x = n; x; x = x->parent())
+                if (x->pointerEvents && !x->pointerEvents->onSlide.empty()) {
+                    reach = x->pointerEvents->slideDistance;
+                    break;
+                }
+        Vec2 half{reach * 0.6f, 0};
+        finger(0, true, p - half);
+        Step();
+        for (int i = 0; i < strokes; ++i) moveFinger(0, i % 2 == 0 ? p + half : p - half, s);
+        finger(0, false, fingers_[0].world);
         Step();
         return {};
     }

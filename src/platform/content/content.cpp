@@ -502,7 +502,7 @@ void Parser::BuildTree(const Json& j, int parent, const std::string& parentPath)
         for (size_t i = 0; i < nested->nodes.size(); ++i) {
             ProtoNode pn = nested->nodes[i];
             pn.parent = i == 0 ? parent : pn.parent + index;
-            for (auto* list : {&pn.onClick, &pn.onDown, &pn.onUp, &pn.onEndEdit})
+            for (auto* list : {&pn.onClick, &pn.onDown, &pn.onUp, &pn.onSlide, &pn.onEndEdit})
                 for (auto& b : *list) {
                     b.node += index;
                     OffsetValue(b.arg, index);
@@ -1041,11 +1041,14 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
         pn.button = std::move(bt);
     } else if (key == "pointer") {
         pn.pointerEvents.emplace();
-        each("pointer events", {}, [&](const std::string& k, const Json& v, const std::string& p) {
-            if (k == "onDown") return ReadBindings(v, p, pn.onDown), true;
-            if (k == "onUp") return ReadBindings(v, p, pn.onUp), true;
-            return false;
-        });
+        PointerEventsView& pe = *pn.pointerEvents;
+        each("pointer events", {{"slideDistance", &pe.slideDistance}, {"slideTime", &pe.slideTime}},
+             [&](const std::string& k, const Json& v, const std::string& p) {
+                 if (k == "onDown") return ReadBindings(v, p, pn.onDown), true;
+                 if (k == "onUp") return ReadBindings(v, p, pn.onUp), true;
+                 if (k == "onSlide") return ReadBindings(v, p, pn.onSlide), true;
+                 return false;
+             });
     } else if (key == "input") {
         InputFieldView in;
         each("an input field",

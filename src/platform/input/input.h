@@ -49,6 +49,16 @@
 //   Enter also ends it. Typed text respects numeric (digits, and '-' as first character)
 //   and characterLimit (in characters, not bytes).
 //
+// Slides (a rub or a stir) run from UiDispatch::Run as well:
+// - While finger 0 is down, the node under it that has an onSlide binding (the topmost
+//   interface element's, else the first collider's in query order, looked up towards the
+//   root) follows its path. A stroke starts where the finger comes onto that node and ends
+//   where the finger turns back (moves against the stroke's first direction), leaves the
+//   node or lifts; the next stroke starts there.
+// - A stroke that covers slideDistance world units of path within slideTime seconds (counted
+//   in frames, 60 a second) runs onSlide once. A stroke slower than that starts its count
+//   again from where it is, so a slow drag never fires.
+//
 // Gestures (twist and pinch views) run from UiDispatch::Run as well:
 // - A gesture starts in the first frame in which two touches are down. It takes every
 //   node with an enabled twist or pinch view whose touch area holds the first touch, the
@@ -190,6 +200,14 @@ class Input {
         std::vector<Gesture> nodes;
     };
     GestureRun gesture_;
+    struct Stroke {
+        Ref<Node> node;  // the node with the slide binding
+        Vec2 last, dir;  // the finger's last world point; the stroke's first direction
+        float length = 0;
+        int frames = 0;
+        bool fired = false;
+    };
+    Stroke stroke_;
     friend class UiDispatch;
 };
 
@@ -198,6 +216,7 @@ class UiDispatch {
   public:
     static void Run(Input& input);
     static void Gestures(Input& input);  // part of Run
+    static void Slides(Input& input);    // part of Run
     // The topmost interface element that takes a press at this world point (null: none).
     static Node* InterfaceAt(Vec2 world);
     // Ends the focused field's edit; onEndEdit runs when runBindings is set.

@@ -53,6 +53,18 @@ Node* PickAt(World& e, Vec2 p) {
     return nullptr;
 }
 
+Node* SliderOf(Node* n) {
+    return Up(n, [](Node* x) { return x->pointerEvents && !x->pointerEvents->onSlide.empty(); });
+}
+
+// The node whose slide binding a finger at world point p moves over.
+Node* SliderAt(Engine& e, Vec2 p) {
+    if (Node* n = InterfaceAt(e, p)) return SliderOf(n);
+    for (auto& hit : e.physics().RaycastAll(p, {0, 0}, 0))
+        if (Node* s = hit.node.get() ? SliderOf(hit.node.get()) : nullptr) return s;
+    return nullptr;
+}
+
 bool Usable(Node* n) {
     return n && !n->destroyed() && n->activeInHierarchy();
 }
@@ -113,7 +125,49 @@ void UiDispatch::Run(Input& in) {
         }
     }
 
+    Slides(in);
     Gestures(in);
+}
+
+void UiDispatch::Slides(Input& in) {
+    Engine& e = Engine::Get();
+    Input::Stroke& s = in.stroke_;
+    if (!in.pointerHeld_) {
+        s = {};
+        return;
+    }
+    Vec2 world = e.camera().ScreenToWorldPoint({in.pointer_.x, in.pointer_.y, 0}).xy();
+    Node* over = SliderAt(e, world);
+    if (!over || !Usable(over)) {
+        s = {};
+        return;
+    }
+    if (s.node.get() != over) {
+        s = {};
+        s.node = over;
+        s.last = world;
+        return;
+    }
+    Vec2 d = world - s.last;
+    s.last = world;
+    float step = d.length();
+    if (step > 1e-5f) {
+        Vec2 dir = d * (1.0f / step);
+        if (s.dir.x * dir.x + s.dir.y * dir.y < 0)
+            s.length = 0, s.frames = 0, s.fired = false;  // turned back
+        if (s.length == 0) s.dir = dir;
+        s.length += step;
+    }
+    ++s.frames;
+    const PointerEventsView& pe = *over->pointerEvents;
+    int limit = static_cast<int>(pe.slideTime * 60.0f + 0.5f);
+    if (s.fired) return;
+    if (s.length >= pe.slideDistance && s.frames <= limit) {
+        s.fired = true;
+        Invoke(pe.onSlide);
+    } else if (s.frames >= limit) {
+        s.length = 0, s.frames = 0;  // too slow: count again from here
+    }
 }
 
 }  // namespace aha

@@ -50,7 +50,7 @@ struct ProtoNode {
     std::optional<TwistGestureView> twist;
     std::optional<PinchGestureView> pinch;
 
-    std::vector<ProtoBinding> onClick, onDown, onUp, onEndEdit;
+    std::vector<ProtoBinding> onClick, onDown, onUp, onSlide, onEndEdit;
     std::vector<ProtoController> controllers;
 };
 

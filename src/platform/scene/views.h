@@ -84,6 +84,11 @@ struct ButtonView {
 
 struct PointerEventsView {  // pointer-down / pointer-up bindings on any pickable node
     Bindings onDown, onUp;
+    // A slide (a rub, a stir): finger 0 moving over the node, or a descendant's collider, by at
+    // least slideDistance world units within slideTime seconds runs onSlide, once per stroke.
+    Bindings onSlide;
+    float slideDistance = 0.6f;
+    float slideTime = 0.25f;
 };
 
 struct InputFieldView {
