@@ -26,6 +26,7 @@
 #include "levels/level_26.h"
 #include "levels/level_29.h"
 #include "levels/level_31.h"
+#include "levels/level_32.h"
 #include "levels/level_33.h"
 #include "levels/level_34.h"
 #include "levels/level_36.h"
@@ -130,6 +131,8 @@ void RegisterGameTypes() {
     RegisterController<Level_26_MoveDrag, LevelDragDrop>("Level_26_MoveDrag");
     RegisterController<Level_29_TapDragDrop, LevelDragDrop>("Level_29_TapDragDrop");
     RegisterController<Level_31_DragRope, LevelDragDrop>("Level_31_DragRope");
+    RegisterController<Level_32_CheckZoom>("Level_32_CheckZoom");
+    RegisterController<Level_32_DragDropAllFalseZoom, LevelDragDrop>("Level_32_DragDropAllFalseZoom");
     RegisterController<Level_33_DragDropWin, LevelDragDrop>("Level_33_DragDropWin");
     RegisterController<Level_34_DragDropWin, LevelDragDrop>("Level_34_DragDropWin");
     RegisterController<Level_36_ScareCrowPumkin, LevelDragDrop>("Level_36_ScareCrowPumkin");

@@ -1,5 +1,8 @@
 #include "levels/content_rules.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/registry/proto.h"
 
 namespace aha {
@@ -29,6 +32,49 @@ std::string ReferencedName(const ContentRuleCheck& c, const char* field) {
     const Value* v = c.FieldValue(field);
     if (!v || v->node < 0 || v->node >= static_cast<int>(c.proto.nodes.size())) return "";
     return c.proto.nodes[v->node].name;
+}
+
+int ReferencedNode(const ContentRuleCheck& c, const char* field) {
+    const Value* v = c.FieldValue(field);
+    if (!v || v->node < 0 || v->node >= static_cast<int>(c.proto.nodes.size())) return -1;
+    return v->node;
+}
+
+std::string NumberText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+void RequirePinchReach(const ContentRuleCheck& c, const char* cls, const char* field, PinchGoal goal,
+                       float target, bool world) {
+    int at = ReferencedNode(c, field);
+    if (at < 0) {
+        c.fault(c.node, std::string("controllers/") + cls + "/fields/" + field, "is not set");
+        return;
+    }
+    const ProtoNode& n = c.proto.nodes[at];
+    std::string what = goal == PinchGoal::Shrink ? "shrinking" : "growing";
+    if (!n.pinch) {
+        c.fault(at, "",
+                "has no pinch, and the level is won by " + what + " it to scale y " + NumberText(target));
+        return;
+    }
+    // The parents scale the node's world scale, and with it what the pinch's limit means.
+    float parents = 1;
+    if (world)
+        for (int p = n.parent; p >= 0; p = c.proto.nodes[p].parent) parents *= c.proto.nodes[p].scale.y;
+    float start = std::fabs(n.scale.y * parents);
+    bool shrink = goal == PinchGoal::Shrink;
+    if (shrink ? !(start > target) : !(start < target))
+        c.fault(at, "scale",
+                "starts at scale y " + NumberText(start) + ", already " + (shrink ? "down to " : "up to ") +
+                    NumberText(target) + ": the level would be won without a pinch");
+    float limit = (shrink ? n.pinch->minScale : n.pinch->maxScale) * std::fabs(parents);
+    if (shrink ? !(limit <= target) : !(limit >= target))
+        c.fault(at, shrink ? "pinch/min" : "pinch/max",
+                "lets the scale y stop at " + NumberText(limit) + ", short of " + NumberText(target) +
+                    ": the level could never be won");
 }
 
 }  // namespace aha

@@ -16,5 +16,16 @@ void RequireTaggedNode(const ContentRuleCheck& c, const char* cls, std::initiali
                        const std::string& what);
 // The name of the node a reference field points at, "" when it is not set.
 std::string ReferencedName(const ContentRuleCheck& c, const char* field);
+// The index of the node a reference field points at, -1 when it is not set.
+int ReferencedNode(const ContentRuleCheck& c, const char* field);
+// A number as a message shows it: 0.1, 130, 1e+06.
+std::string NumberText(float v);
+
+// A node that is won by pinching it: the node in `field` needs a pinch whose limit lets its
+// scale y get to `target` - down to it (shrink) or up to it (grow) - from a start on the far
+// side of it. With `world`, the scales of its parents in the template count too.
+enum class PinchGoal { Shrink, Grow };
+void RequirePinchReach(const ContentRuleCheck& c, const char* cls, const char* field, PinchGoal goal,
+                       float target, bool world);
 
 }  // namespace aha
