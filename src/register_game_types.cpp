@@ -20,6 +20,7 @@
 #include "levels/level_15.h"
 #include "levels/level_16.h"
 #include "levels/level_17.h"
+#include "levels/level_20.h"
 #include "levels/level_21.h"
 #include "levels/level_22.h"
 #include "levels/level_25.h"
@@ -124,6 +125,8 @@ void RegisterGameTypes() {
     RegisterController<Level_16_DragDrop, LevelDragDrop>("Level_16_DragDrop");
     RegisterController<Level_17_DragDrop, LevelDragDrop>("Level_17_DragDrop");
     RegisterController<Level_17_MultiTouch>("Level_17_MultiTouch");
+    RegisterController<Level_20_DragDropAllFalse, LevelDragDrop>("Level_20_DragDropAllFalse");
+    RegisterController<Level_20_TigerScale>("Level_20_TigerScale");
     RegisterController<Level_21_UpdateMove>("Level_21_UpdateMove");
     RegisterController<Level_21_DragDrop, LevelDragDrop>("Level_21_DragDrop");
     RegisterController<Level_22_Tap_DragDrop, LevelDragDrop>("Level_22_Tap_DragDrop");

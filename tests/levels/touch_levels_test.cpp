@@ -3,9 +3,6 @@
 // pan's limits, two fingers on the chain and a dragonfly exactly at the meadow's height.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "core/game_manager.h"
 #include "levels/level_17.h"
 #include "levels/level_21.h"
@@ -22,13 +19,6 @@ class TouchLevels : public test::EngineTest {
         Play("pref level " + std::to_string(n) + "\nstart " + std::to_string(n) + "\nwait 1");
     }
 };
-
-std::string LevelFile(int n) {
-    std::ifstream f(std::string(AHA_SOURCE_DIR) + "/content/levels/level_" + std::to_string(n) + ".json");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // ---- content rules --------------------------------------------------------------------------
 
@@ -60,25 +50,7 @@ TEST_F(TouchLevels, ContentRulesNameTheFileAndPath) {
          "root/controllers/Level_26_MoveDrag/fields/dragonfly3", "never checks the heights"},
         {16, "Goat+@DRAG", "Goat@DRAG", "root/controllers/Level_16_DragDrop", "\"Goat+\""},
     };
-    for (const RuleCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.level) + ": " + c.from);
-        std::string json = LevelFile(c.level);
-        ASSERT_FALSE(json.empty());
-        if (*c.from) {
-            size_t at = json.find(c.from);
-            ASSERT_NE(at, std::string::npos);
-            json.replace(at, std::string(c.from).size(), c.to);
-        }
-        std::vector<ContentError> errors;
-        engine().content().ParseProto("levels/level_x.json", json, errors);
-        if (!*c.path) {
-            EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].ToString());
-            continue;
-        }
-        ASSERT_EQ(errors.size(), 1u) << errors[0].ToString();
-        EXPECT_EQ(errors[0].path, c.path);
-        EXPECT_NE(errors[0].what.find(c.fault), std::string::npos) << errors[0].what;
-    }
+    for (const RuleCase& c : cases) ExpectLevelRule(c.level, c.from, c.to, c.path, c.fault);
 }
 
 // ---- level 21: the race -------------------------------------------------------------------

@@ -104,6 +104,27 @@ TEST_F(GestureTest, ScaleLimitsKeepTheAspect) {
     EXPECT_NEAR(node->localScale.x, 1.5f, 1e-3f);
 }
 
+// A level that wins at "0.1 or less" must see 0.1 when the pinch stops at a limit of 0.1,
+// not the start scale times a factor that rounds a hair above it.
+TEST_F(GestureTest, AnAxisHeldAtALimitReadsExactlyThatLimit) {
+    node->twist->enabled = false;
+    for (float start : {1.3f, 0.7f, 3.1f, -1.7f}) {
+        node->localScale = {start, start, 1};
+        Gesture({0, 0}, 0.5f, 0.01f, 0, 0);
+        EXPECT_EQ(std::fabs(node->localScale.y), 0.1f) << start;
+        EXPECT_EQ(std::fabs(node->localScale.x), 0.1f) << start;
+        EXPECT_EQ(node->localScale.y < 0, start < 0) << start;  // a flipped node stays flipped
+        node->localScale = {start, start, 1};
+        Gesture({0, 0}, 0.05f, 2.0f, 0, 0);
+        EXPECT_EQ(std::fabs(node->localScale.y), 10.0f) << start;
+    }
+    // With unequal axes only the one that meets the limit is pinned; the other keeps the aspect.
+    node->localScale = {0.3f, 1.3f, 1};
+    Gesture({0, 0}, 0.5f, 0.01f, 0, 0);
+    EXPECT_EQ(node->localScale.x, 0.1f);
+    EXPECT_NEAR(node->localScale.y, 1.3f / 3, 1e-5f);
+}
+
 TEST_F(GestureTest, FingersAwayFromTheNodeDoNothing) {
     Gesture({2, 3.5f}, 0.3f, 0.8f, 0, 90);
     EXPECT_EQ(node->localRotation, 0);

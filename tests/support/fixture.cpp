@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "game_config.h"
 #include "platform/app/sample_controllers.h"
@@ -260,6 +262,34 @@ bool EngineTest::LogHas(const std::string& pattern) {
     for (auto& line : LogLines())
         if (WildcardMatch("*" + pattern + "*", line)) return true;
     return false;
+}
+
+std::string EngineTest::LevelFile(int n) {
+    std::ifstream f(std::string(AHA_SOURCE_DIR) + "/content/levels/level_" + std::to_string(n) + ".json");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void EngineTest::ExpectLevelRule(int level, const std::string& from, const std::string& to,
+                                 const std::string& path, const std::string& fault) {
+    SCOPED_TRACE("level " + std::to_string(level) + ": " + from);
+    std::string json = LevelFile(level);
+    ASSERT_FALSE(json.empty());
+    if (!from.empty()) {
+        size_t at = json.find(from);
+        ASSERT_NE(at, std::string::npos) << "not in the template";
+        json.replace(at, from.size(), to);
+    }
+    std::vector<ContentError> errors;
+    engine().content().ParseProto("levels/level_x.json", json, errors);
+    if (path.empty()) {
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].ToString());
+        return;
+    }
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_EQ(errors[0].path, path);
+    EXPECT_NE(errors[0].what.find(fault), std::string::npos) << errors[0].what;
 }
 
 }  // namespace aha::test

@@ -100,6 +100,15 @@ class EngineTest : public ::testing::Test {
     std::string FieldText(const std::string& className, const std::string& field);
     Node* FieldNode(const std::string& className, const std::string& field, int index = 0);
 
+    // ---- content rules ----
+    // A real level template's text, content/levels/level_N.json.
+    static std::string LevelFile(int n);
+    // A level template made faulty: `from` (a piece of its text, "" : none) replaced by `to`,
+    // then parsed. With `path` "" it must parse clean; otherwise it must give exactly one
+    // fault, at that path, whose text holds `fault`.
+    void ExpectLevelRule(int level, const std::string& from, const std::string& to, const std::string& path,
+                         const std::string& fault);
+
     const std::vector<std::string>& LogLines() { return engine_->log().lines(); }
     bool LogHas(const std::string& pattern);  // any line so far; `*` wildcards
     const std::vector<std::string>& Sounds() { return engine_->audio().started(); }

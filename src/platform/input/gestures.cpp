@@ -130,12 +130,25 @@ void UiDispatch::Gestures(Input& in) {
             float f = std::pow(ratio, v.sensitivity);
             float big = std::max(std::fabs(g.startScale.x), std::fabs(g.startScale.y));
             float small = std::min(std::fabs(g.startScale.x), std::fabs(g.startScale.y));
+            bool atMax = false, atMin = false;
             if (big > 0 && small > 0) {
-                f = std::min(f, v.maxScale / big);
-                f = std::max(f, v.minScale / small);
+                if (f >= v.maxScale / big) f = v.maxScale / big, atMax = true;
+                if (f <= v.minScale / small) f = v.minScale / small, atMin = true, atMax = false;
             }
             n->localScale.x = g.startScale.x * f;
             n->localScale.y = g.startScale.y * f;
+            // A pinch held at a limit leaves the axis that meets it exactly on the limit, not
+            // a rounding away from it: a level that tests "0.1 or less" must see 0.1.
+            auto pin = [](float& axis, float limit) { axis = axis < 0 ? -limit : limit; };
+            float ax = std::fabs(g.startScale.x), ay = std::fabs(g.startScale.y);
+            if (atMin) {
+                if (ax == small) pin(n->localScale.x, v.minScale);
+                if (ay == small) pin(n->localScale.y, v.minScale);
+            }
+            if (atMax) {
+                if (ax == big) pin(n->localScale.x, v.maxScale);
+                if (ay == big) pin(n->localScale.y, v.maxScale);
+            }
         }
     }
 }

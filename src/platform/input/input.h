@@ -68,7 +68,8 @@
 // - Twist: localRotation = rotation at the start + (turn of the line between the fingers,
 //   counter-clockwise, unwrapped) x sensitivity, clamped to [minAngle, maxAngle].
 // - Pinch: localScale x and y = scale at the start x (distance / distance at the start) ^
-//   sensitivity, with the factor clamped so that no axis leaves [minScale, maxScale].
+//   sensitivity, with the factor clamped so that no axis leaves [minScale, maxScale]; an
+//   axis held at a limit reads exactly that limit.
 // - The gesture ends when fewer than two touches are down. A view disabled during a
 //   gesture stops at once and stays still until the next gesture.
 #pragma once

@@ -1,0 +1,81 @@
+// Levels 18, 20, 24, 28 and 32, won by holding the phone a certain way or by a pinch: what
+// their walkthroughs cannot pin down. Content rules on the real templates made faulty, and the
+// winning thresholds met exactly.
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "levels/level_20.h"
+#include "levels/level_32.h"
+#include "support/fixture.h"
+
+namespace aha {
+namespace {
+
+class PhoneTrickLevels : public test::EngineTest {
+  protected:
+    void StartLevel(int n) {
+        Boot("PlayOk");
+        Play("pref level " + std::to_string(n) + "\nstart " + std::to_string(n) + "\nwait 1");
+    }
+};
+
+struct RuleCase {
+    int level;
+    const char* from;   // a piece of the real template...
+    const char* to;     // ...replaced by this
+    const char* path;   // where the fault must be named ("" : no fault)
+    const char* fault;  // a part of its text
+};
+
+TEST_F(PhoneTrickLevels, ContentRulesNameTheFileAndPath) {
+    Boot();
+    const RuleCase cases[] = {
+        {20, "", "", "", ""},
+        {32, "", "", "", ""},
+        // a pinch that stops above 0.1 leaves the tiger too big for ever
+        {20, "\"min\": 0.1,", "\"min\": 0.11,", "root/children/Tiger/pinch/min", "could never be won"},
+        {20, "\"pinch\": {", "\"scale\": [0.1, 0.1], \"pinch\": {", "root/children/Tiger/scale",
+         "without a pinch"},
+        {32, "\"max\": 160", "\"max\": 129", "root/children/Sun/pinch/max", "short of 130"},
+        {32, "\"pinch\"", "\"twist\"", "root/children/Sun", "has no pinch"},
+        {32, "\"Sun\": \"Sun\",", "", "root/controllers/Level_32_CheckZoom/fields/Sun", "is not set"},
+    };
+    for (const RuleCase& c : cases) ExpectLevelRule(c.level, c.from, c.to, c.path, c.fault);
+}
+
+// The thresholds themselves, met exactly and missed by a hair; level 32 reads the local
+// scale, level 20 the world scale.
+TEST_F(PhoneTrickLevels, WinningScalesAreMetExactly) {
+    struct Case {
+        int level;
+        float scale, parentScale;
+        bool wins;
+    };
+    const Case cases[] = {
+        {32, 130, 1, true},    {32, 129.99f, 1, false}, {32, 100, 2, false},     // world 200, local 100
+        {20, 0.1f, 1, true},   {20, 0.1001f, 1, false}, {20, 0.2f, 0.5f, true},  // world 0.1
+        {20, 0.15f, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " at " + std::to_string(c.scale) + " x " +
+                     std::to_string(c.parentScale));
+        StartLevel(c.level);
+        Node* n = Need(c.level == 32 ? "Sun" : "Tiger");
+        n->parent()->localScale = {c.parentScale, c.parentScale, 1};
+        n->localScale = {c.scale, c.scale, 1};
+        Frames(1);
+        if (c.level == 32) {
+            EXPECT_EQ(FindController<Level_32_CheckZoom>()->iswin, c.wins);
+            EXPECT_EQ(GameManager::isWin, c.wins);
+            EXPECT_EQ(n->pinch->enabled, !c.wins);
+        } else {
+            EXPECT_EQ(FindController<Level_20_DragDropAllFalse>()->iswin, c.wins);
+            EXPECT_EQ(n->pinch->enabled, !c.wins);
+            Seconds(2.1f);
+            EXPECT_EQ(GameManager::isWin, c.wins);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace aha
