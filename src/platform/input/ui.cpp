@@ -58,9 +58,9 @@ Node* SliderOf(Node* n) {
 }
 
 // The node whose slide binding a finger at world point p moves over.
-Node* SliderAt(Engine& e, Vec2 p) {
+Node* SliderAt(World& e, Vec2 p) {
     if (Node* n = InterfaceAt(e, p)) return SliderOf(n);
-    for (auto& hit : e.physics().RaycastAll(p, {0, 0}, 0))
+    for (auto& hit : Current<Physics>::get()->RaycastAll(p, {0, 0}, 0))
         if (Node* s = hit.node.get() ? SliderOf(hit.node.get()) : nullptr) return s;
     return nullptr;
 }
@@ -130,7 +130,7 @@ void UiDispatch::Run(Input& in) {
 }
 
 void UiDispatch::Slides(Input& in) {
-    Engine& e = Engine::Get();
+    World& e = *World::current();
     Input::Stroke& s = in.stroke_;
     if (!in.pointerHeld_) {
         s = {};
