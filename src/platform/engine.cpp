@@ -590,11 +590,47 @@ void Engine::Step() {
     }
     StepAsyncLoad();
     prefs_.FlushIfDirty();
+    if (prefs_.saveFailing() && !storeNoticeShown_) TellStoreCannotSave();
     ++frame_;
     unscaledTime_ += kFrameSeconds;
     time_ += kFrameSeconds;
     clock_.Advance(kFrameSeconds);
     if (frameHooks_.after) frameHooks_.after(*this);
+}
+
+// The store could not be written (a data folder without write access, a full disk): besides
+// the log line the player is told once, on screen, and plays on; the store keeps trying.
+// The note sits above the game near the top for a few seconds and takes no presses.
+void Engine::TellStoreCannotSave() {
+    storeNoticeShown_ = true;
+    Node* root = CreateNode("StoreNotice");
+    root->ui = true;
+    root->rectSize = {camera_.worldWidth() * kPixelsPerUnit, camera_.worldHeight() * kPixelsPerUnit};
+    root->localPosition = {camera_.position.x, camera_.position.y, 0};
+    root->sortGroup = std::make_unique<SortGroupView>();
+    root->sortGroup->order = 29000;  // over the game's screens, under an advert on screen
+    Node* card = CreateNode("Card", root);
+    card->ui = true;
+    card->rectSize = {1000, 170};
+    card->SetAnchoredPosition({0, 640});
+    card->sprite = std::make_unique<SpriteView>();
+    card->sprite->picture.kind = Picture::Kind::Shape;
+    card->sprite->picture.shape.kind = Shape::Kind::RoundRect;
+    card->sprite->picture.shape.fill = Color{0.17f, 0.18f, 0.26f, 0.92f};
+    card->sprite->picture.shape.cornerRadius = 0.2f;
+    card->sprite->size = {card->rectSize.x / kPixelsPerUnit, card->rectSize.y / kPixelsPerUnit};
+    Node* text = CreateNode("Text", card);
+    text->ui = true;
+    text->rectSize = card->rectSize;
+    text->text = std::make_unique<TextView>();
+    text->text->text = "Your progress cannot be saved: the game's data folder cannot be written.";
+    text->text->fontSize = 42;
+    text->text->wrapWidth = 940;
+    text->text->color = Color::White();
+    Ref<Node> note(root);
+    tween::DelayedCall(6.0f, [note] {
+        if (note) Engine::Get().Destroy(note.get());
+    });
 }
 
 void Engine::SetFocus(bool focused) {

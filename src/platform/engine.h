@@ -164,6 +164,7 @@ class Engine final : public World {
     void SwitchScene(const std::string& file, const std::string& name);
     void DestroyNow(Node* n);
     void StepAsyncLoad();
+    void TellStoreCannotSave();
 
     EngineOptions options_;
     Log log_;
@@ -189,6 +190,7 @@ class Engine final : public World {
     std::string pendingScene_, pendingSceneName_;
     std::string sceneName_;
     int sceneLoads_ = 0;
+    bool storeNoticeShown_ = false;  // the player has been told once that progress is not kept
     double sceneStartTime_ = 0;
     struct AsyncState;
     std::unique_ptr<AsyncState> async_;

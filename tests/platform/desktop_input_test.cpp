@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/draw/render.h"
 #include "platform/engine.h"
 #include "support/temp_dir.h"
 
@@ -264,6 +270,38 @@ TEST_F(DesktopTest, FocusLossLiftsWhatIsHeld) {
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);  // Ctrl is no longer taken as held
     Frame();
     EXPECT_EQ(in().touchCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every key the window answers is named both in the H overlay and in the desktop-controls page.
+TEST(DesktopHelp, EveryKeyIsListedInTheOverlayAndTheDocument) {
+    std::string help;
+    for (const auto& line : DesktopHelpLines()) help += line + "\n";
+    std::ifstream f(std::string(AHA_SOURCE_DIR) + "/docs/desktop-controls.md");
+    std::stringstream doc;
+    doc << f.rdbuf();
+    ASSERT_FALSE(doc.str().empty());
+    for (const char* key :
+         {"H", "S", "F", "U", "P", "L", "R", "Escape", "Backspace", "Enter", "F3", "F4", "F12"}) {
+        std::string k = key;
+        std::regex word("(^|[^A-Za-z0-9])" + k + "([^A-Za-z0-9]|$)");
+        EXPECT_TRUE(std::regex_search(help, word)) << "the overlay does not name " << k;
+        EXPECT_NE(doc.str().find("**" + k + "**"), std::string::npos) << "the document does not name " << k;
+    }
+}
+
+TEST(DesktopHelp, F12ScreenshotsGoBesideTheBinary) {
+    std::string path = DesktopScreenshotPath(42);
+    std::filesystem::path p(path);
+    EXPECT_EQ(p.filename(), "shot-42.png");
+    EXPECT_EQ(p.parent_path().filename(), "screenshots");
+    EXPECT_EQ(
+        std::filesystem::weakly_canonical(p.parent_path().parent_path()),
+        std::filesystem::weakly_canonical(std::filesystem::read_symlink("/proc/self/exe").parent_path()));
+    EXPECT_TRUE(std::filesystem::is_directory(p.parent_path()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and copies, scene reloads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/time/tasks.h"
 #include "platform/time/tween.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace aha {
 namespace {
@@ -287,6 +289,36 @@ TEST_F(EngineCore, UnknownSceneIsRefusedWithAMessage) {
     Frames(1);
     EXPECT_NE(engine().FindContains("Stay"), nullptr) << "the current scene stays";
     EXPECT_TRUE(LogHas("no scene named NoSuchScene"));
+}
+
+}  // namespace
+}  // namespace aha
+
+namespace aha {
+namespace {
+
+// A data folder the store cannot write to: the player is told once, on screen, and plays on.
+TEST(StoreNotice, AnUnwritableDataFolderIsToldOnceOnScreen) {
+    test::TempDir dir("aha-store-notice");
+    // The store writes through a temporary file first; a folder in its place fails every save
+    // as a folder without write access does (permissions do not stop a test run as root).
+    std::filesystem::create_directories(std::filesystem::path(dir.path) / "prefs.json.tmp");
+    Engine engine(test::HeadlessOptions(dir.path));
+    engine.Step();
+    EXPECT_EQ(engine.FindContains("StoreNotice"), nullptr) << "nothing to save yet";
+    engine.prefs().SetInt("level", 2);
+    engine.Step();
+    Node* note = engine.FindContains("StoreNotice");
+    ASSERT_NE(note, nullptr);
+    Node* text = engine.FindContains("StoreNotice")->Find("Card/Text");
+    ASSERT_TRUE(text && text->text);
+    EXPECT_NE(text->text->text.find("cannot be saved"), std::string::npos);
+    for (int i = 0; i < 7 * 60; ++i) engine.Step();
+    EXPECT_EQ(engine.FindContains("StoreNotice"), nullptr) << "it goes after a few seconds";
+    engine.prefs().SetInt("level", 3);
+    for (int i = 0; i < 60; ++i) engine.Step();
+    EXPECT_EQ(engine.FindContains("StoreNotice"), nullptr) << "once a run, not at every failed save";
+    EXPECT_EQ(engine.prefs().GetInt("level"), 3) << "the game plays on with what it has";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Front-end screens on the real scenes: the splash's load and bar, the back key and the quit
 // popup, the level grid's looks, the transition mask, and the development aids.
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "core/root_gameobject.h"
@@ -17,6 +20,7 @@
 #include "screens/level_btn.h"
 #include "screens/splash_screen.h"
 #include "support/fixture.h"
+#include "support/temp_dir.h"
 
 namespace aha {
 namespace {
@@ -317,6 +321,27 @@ TEST_F(Screens, CommandLineFlagsShowTheDevPanelsFromTheStart) {
         << "frames 1\nexpect inactive FpsDisplay/Panel\nexpect inactive AdTestPanel/Panel\n";
     cmd = std::string(AHA_BINARY) + " --headless --fresh --script " + script.string() + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// The first run from the command line: a headless run with nothing to play says what it needs
+// and stops with 2; a screenshot named without an extension is a PNG.
+TEST(CommandLine, HeadlessNeedsAScriptAndScreenshotsArePngs) {
+    test::TempDir dir("aha-command-line");
+    std::string out = dir.file("out.txt");
+    std::string cmd = "timeout 20 " + std::string(AHA_BINARY) + " --headless --fresh > '" + out + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "124 is the timeout: it ran on in silence";
+    std::stringstream said;
+    said << std::ifstream(out).rdbuf();
+    EXPECT_NE(said.str().find("--script FILE"), std::string::npos) << said.str();
+
+    std::string script = dir.file("shot.play");
+    std::ofstream(script) << "frames 1\nscreenshot first\n";
+    cmd = std::string(AHA_BINARY) + " --headless --fresh --screenshots '" + dir.path + "' --script '" +
+          script + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("first.png")));
 }
 
 TEST(FrameMeterTest, FiguresOverEachHalfSecond) {

@@ -338,6 +338,7 @@ std::vector<std::string> DesktopHelpLines() {
         "Enter: finish typing",
         "H: show or hide this help",
         "F3: frame-rate display   F4: advert test panel (also --fps, --ad-panel)",
+        "F12: save a screenshot (into screenshots/ in the build folder)",
     };
 }
 

@@ -721,6 +721,7 @@ PlayResult PlayScript::Exec(Ctx& c) {
         if (!need(2, 2)) return usage("screenshot FILE");
         if (!e.renderer()) return c.Unrunnable("no renderer to take a screenshot with");
         std::filesystem::path p(c.at(1));
+        if (!p.has_extension()) p += ".png";  // every screenshot is a PNG
         if (!p.has_parent_path() && !hooks_.screenshotDir.empty())
             p = std::filesystem::path(hooks_.screenshotDir) / p;
         if (!e.renderer()->SaveScreenshot(e, p.string()))

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <set>
@@ -1559,6 +1560,18 @@ bool Renderer::CaptureFrame(Engine& engine, FrameImage& out) {
     return ok;
 }
 
+std::string DesktopScreenshotPath(uint64_t frame) {
+    std::string base;
+    if (char* p = SDL_GetBasePath()) {
+        base = p;
+        SDL_free(p);
+    }
+    std::filesystem::path dir = std::filesystem::path(base.empty() ? "." : base) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return (dir / ("shot-" + std::to_string(frame) + ".png")).string();
+}
+
 bool Renderer::SaveScreenshot(Engine& engine, const std::string& path) {
     FrameImage img;
     if (!CaptureFrame(engine, img)) return false;
@@ -1626,7 +1639,7 @@ bool Renderer::PumpEvents(Engine& engine) {
                 // While a field is being typed into, H is a letter, not the help key.
                 if (ev.key.keysym.sym == SDLK_h && !engine.input().typing()) m.help = !m.help;
                 if (ev.key.keysym.sym == SDLK_F12) {
-                    std::string path = "shot-" + std::to_string(engine.frame()) + ".png";
+                    std::string path = DesktopScreenshotPath(engine.frame());
                     if (SaveScreenshot(engine, path))
                         engine.log().Write(LogLevel::Info, "screenshot " + path);
                 }

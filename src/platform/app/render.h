@@ -78,6 +78,10 @@ struct FrameImage {
 // *error when it cannot be read.
 bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error = nullptr);
 
+// Where the window's F12 key writes its screenshot: screenshots/ beside the game's binary (the
+// build folder), never the folder the game was started from. The folder is made if missing.
+std::string DesktopScreenshotPath(uint64_t frame);
+
 class Renderer {
   public:
     Renderer();

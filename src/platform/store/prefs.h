@@ -30,6 +30,7 @@ class Prefs {
     void Save();          // writes now when anything changed
     void FlushIfDirty();  // the engine's end-of-frame write
     bool dirty() const { return dirty_; }
+    bool saveFailing() const { return saveFailing_; }  // the last save could not be written
 
   private:
     using Value = std::variant<int32_t, std::string>;
