@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/draw/render.h"
+#include "platform/app/render.h"
 #include "platform/engine.h"
 #include "support/temp_dir.h"
 
