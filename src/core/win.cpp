@@ -104,7 +104,9 @@ void Win::NextLevelBtn(int fromWhere) {
     }
     if (Storage::GetWood() < 5) {
         tween::DelayedCall(0.7f, [self] {
-            if (self) self->StartNextLevel();
+            // Left for the grid in the meantime (the pause button works between the levels):
+            // no level is started under it.
+            if (self && GameManager::GamePhase == "Play_Phase") self->StartNextLevel();
         });
         return;
     }

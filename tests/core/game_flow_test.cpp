@@ -263,6 +263,18 @@ TEST_F(GameFlow, TheWinTakesAWrongMarkStillShowingAway) {
     EXPECT_TRUE(IsActive("WinEff"));
 }
 
+TEST_F(GameFlow, LeavingForTheGridBetweenTwoLevelsStartsNoLevelUnderIt) {
+    BootWith({1, 2});
+    StartLevel(1);
+    Puzzle()->Solve();
+    Seconds(2.1f);
+    Tap("bound:NextLevelBtn");
+    // a quick player: pause and the grid button before the next level comes in, 0.7 s on
+    Play("tap bound:Pause\nwait 0.42\ntap PauseScr/Card/LevelsBtn\nwait 1.5");
+    Play("expect state GamePhase Menu_Phase");
+    EXPECT_EQ(LevelsUnderContainer(), 0);
+}
+
 TEST_F(GameFlow, WrongEffectVibratesOnlyWhenAllowed) {
     BootWith({1});
     StartLevel(1);
