@@ -15,6 +15,7 @@
 #include "core/win.h"
 #include "levels/drag_drop.h"
 #include "levels/level_10.h"
+#include "levels/level_11.h"
 #include "levels/level_12.h"
 #include "levels/level_13.h"
 #include "levels/level_15.h"
@@ -119,6 +120,7 @@ void RegisterGameTypes() {
     RegisterController<HoldGauge>("HoldGauge");
     RegisterController<Level_10_DragDrop, LevelDragDrop>("Level_10_DragDrop");
     RegisterController<Level_10_Shake>("Level_10_Shake");
+    RegisterController<Level_11_FastSlideDetect, LevelDragDrop>("Level_11_FastSlideDetect");
     RegisterController<Level_12_Shake>("Level_12_Shake");
     RegisterController<Level_13_DragDrop, LevelDragDrop>("Level_13_DragDrop");
     RegisterController<Level_15_TapOnly>("Level_15_TapOnly");

@@ -28,6 +28,34 @@ void RequireTaggedNode(const ContentRuleCheck& c, const char* cls, std::initiali
     c.fault(c.node, std::string("controllers/") + cls, "no node named with " + named + ": " + what);
 }
 
+void RequireSkeletonAnimations(const ContentRuleCheck& c, const char* cls, const char* field,
+                               std::initializer_list<const char*> animations) {
+    const std::string path = std::string("controllers/") + cls + "/fields/" + field;
+    const Value* v = c.FieldValue(field);
+    if (!v || v->node < 0 || v->node >= static_cast<int>(c.proto.nodes.size())) {
+        c.fault(c.node, path, "is not set: the skeletal animation view is missing");
+        return;
+    }
+    const ProtoNode& n = c.proto.nodes[v->node];
+    if (!n.skeleton) {
+        c.fault(c.node, path, "\"" + n.name + "\" has no skeleton view to play its animations on");
+        return;
+    }
+    for (const char* a : animations)
+        if (!n.skeleton->animations.count(a))
+            c.fault(v->node, "skeleton/animations",
+                    std::string("no animation \"") + a + "\", which " + cls + " plays");
+}
+
+void RequireSlideBinding(const ContentRuleCheck& c, const char* cls, const char* method) {
+    for (const ProtoNode& n : c.proto.nodes)
+        for (const ProtoBinding& b : n.onSlide)
+            if (b.method == method) return;
+    c.fault(c.node, std::string("controllers/") + cls,
+            std::string("no node's slide event (pointer onSlide) is bound to ") + method +
+                ": it could never run");
+}
+
 std::string ReferencedName(const ContentRuleCheck& c, const char* field) {
     const Value* v = c.FieldValue(field);
     if (!v || v->node < 0 || v->node >= static_cast<int>(c.proto.nodes.size())) return "";

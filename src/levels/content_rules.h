@@ -14,6 +14,12 @@ void RequireNodeFields(const ContentRuleCheck& c, const char* cls, std::initiali
 // Some node of the template carries every one of `tags` in its name; `what` says what it is for.
 void RequireTaggedNode(const ContentRuleCheck& c, const char* cls, std::initializer_list<const char*> tags,
                        const std::string& what);
+// The field refers to a node with a skeletal view that has every one of the named animations
+// (those the controller plays on it).
+void RequireSkeletonAnimations(const ContentRuleCheck& c, const char* cls, const char* field,
+                               std::initializer_list<const char*> animations);
+// Some node's slide event (a rub, a stir) is bound to the operation.
+void RequireSlideBinding(const ContentRuleCheck& c, const char* cls, const char* method);
 // The name of the node a reference field points at, "" when it is not set.
 std::string ReferencedName(const ContentRuleCheck& c, const char* field);
 // The index of the node a reference field points at, -1 when it is not set.

@@ -120,6 +120,11 @@ def answer_bar(cls, placeholder="?", y=-660):
                            on=[bind(".", "CheckField", cls)]))
 
 
+def skeleton(**animations):
+    """A skeletal view: named clips (scenekit.clip) over the node's child bones, by child path."""
+    return {"animations": animations}
+
+
 def level_root(n, controllers, kids):
     root = {"name": "Level_%d" % n, "controllers": [ctl("Level")] + controllers}
     return children(root, *kids)
