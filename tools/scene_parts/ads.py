@@ -8,6 +8,6 @@ def build():
         ctl("AdsBase"),
         ctl("AdsManager", adsBase="Ads"),
         ctl("AdHelper", Ads="Ads", bongDen="templates/bulb.json", bongDenSpawnPos="Ads/BulbSpawn",
-            bongDenEndPos="HomeScr/IdeaBtn/Count", bongDenEndPlayPos="TopBar/Idea/Count"),
+            bongDenEndPos="IdeaPanel/Card/Count", bongDenEndPlayPos="TopBar/Idea/Count"),
     ]}
     return children(node, ui("BulbSpawn", 0, 0, 10, 10, sortOrder=450))
