@@ -31,6 +31,7 @@
 #include "levels/level_32.h"
 #include "levels/level_33.h"
 #include "levels/level_34.h"
+#include "levels/level_35.h"
 #include "levels/level_36.h"
 #include "levels/level_37.h"
 #include "levels/level_39.h"
@@ -140,6 +141,7 @@ void RegisterGameTypes() {
     RegisterController<Level_32_DragDropAllFalseZoom, LevelDragDrop>("Level_32_DragDropAllFalseZoom");
     RegisterController<Level_33_DragDropWin, LevelDragDrop>("Level_33_DragDropWin");
     RegisterController<Level_34_DragDropWin, LevelDragDrop>("Level_34_DragDropWin");
+    RegisterController<Level_35_DragDropManyThing, LevelDragDrop>("Level_35_DragDropManyThing");
     RegisterController<Level_36_ScareCrowPumkin, LevelDragDrop>("Level_36_ScareCrowPumkin");
     RegisterController<Level_37_CheckInputField>("Level_37_CheckInputField");
     RegisterController<Level_39_KillGorrila, LevelDragDrop>("Level_39_KillGorrila");
