@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/content/content.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
 #include "platform/scene/draw_order.h"
@@ -57,6 +58,7 @@ class RenderTest : public ::testing::Test {
         fs::create_directories(dir);
         engine = std::make_unique<Engine>(Options(dir));
         EXPECT_TRUE(renderer.Init(true));
+        renderer.SetEmojiFont(AHA_EMOJI_FONT_SOURCE);  // any emoji, not only the game's
         engine->SetRenderer(&renderer);
     }
     ~RenderTest() override {
@@ -565,6 +567,21 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
     }
     EXPECT_EQ(identical, frames);
     whole.Shutdown();
+}
+
+// The game draws with a colour-emoji font cut down to the emoji its content uses; an emoji
+// added to content since is named, file and place, until the game is built again.
+TEST_F(RenderTest, ContentEmojiTheFontLacksAreFaults) {
+    fs::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "level_9.json")
+        << R"({"root": {"name": "Level_9", "sprite": {"emoji": "🐶"},)"
+        << R"( "children": [{"name": "Odd", "text": "a 🦄 and a 🐶, 1️⃣ and ⭐"}]}})";
+    std::ofstream(dir / "broken.json") << "{ not json";
+    std::vector<ContentError> faults = EmojiFontFaults(dir.string());
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].file, "levels/level_9.json");
+    EXPECT_EQ(faults[0].path, "root/children/0/text");
+    EXPECT_NE(faults[0].what.find("🦄 (U+1F984)"), std::string::npos) << faults[0].what;
 }
 
 TEST_F(RenderTest, ParticlesFadeWithAge) {

@@ -56,6 +56,7 @@ class EmojiLabelTest : public ::testing::Test {
         o.echoLog = false;
         engine = std::make_unique<Engine>(o);
         EXPECT_TRUE(renderer.Init(true));
+        renderer.SetEmojiFont(AHA_EMOJI_FONT_SOURCE);  // any emoji, not only the game's
         engine->SetRenderer(&renderer);
     }
     ~EmojiLabelTest() override {

@@ -155,6 +155,7 @@ bool HasDisplay() {
 int CheckContent(const std::string& dir, const AppConfig& config) {
     Content content(dir);
     std::vector<ContentError> errors = content.CheckAll();
+    for (auto& e : EmojiFontFaults(dir)) errors.push_back(e);
     for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
     if (config.contentNotes && fs::is_directory(dir))
         for (auto& line : config.contentNotes(content)) std::printf("content: %s\n", line.c_str());

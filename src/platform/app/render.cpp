@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <tuple>
 #include <unordered_map>
 
 #include "platform/app/desktop_input.h"
+#include "platform/content/content.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
 #include "platform/scene/draw_order.h"
@@ -31,7 +34,10 @@ namespace {
 constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kEmojiFontPath = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// The build's cut-down copy of the colour font (only the emoji the game uses); the whole font
+// where the build could not make one, or when it is missing.
+constexpr const char* kEmojiFontPath = AHA_EMOJI_FONT;
+constexpr const char* kFullEmojiFontPath = AHA_EMOJI_FONT_SOURCE;
 constexpr int kEmojiStrike = 109;  // the colour font's only bitmap size
 constexpr int kSizeStep = 8;       // picture sizes are rounded up to this many pixels
 constexpr int kMaxPictureSide = 4096;
@@ -124,6 +130,97 @@ PixelRect LetterboxArea(int w, int h) {
     }
     int gh = std::max(1, static_cast<int>(std::lround(w * 16.0 / 9.0)));
     return {0, (h - gh) / 2, w, gh};
+}
+
+namespace {
+
+// The code points of UTF-8 text; invalid bytes are skipped.
+std::vector<uint32_t> CodePoints(std::string_view s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// Joiners and selectors change how a sequence shows; they need no picture of their own.
+bool Invisible(uint32_t cp) {
+    return cp == 0x200D || cp == 0xFE0E || cp == 0xFE0F || cp == 0x20E3 || (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+void CollectTexts(const nlohmann::json& v, const std::string& path,
+                  std::vector<std::pair<std::string, std::string>>& out) {
+    if (v.is_string()) {
+        out.emplace_back(path.empty() ? "(file)" : path, v.get<std::string>());
+    } else if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it)
+            CollectTexts(it.value(), path.empty() ? it.key() : path + "/" + it.key(), out);
+    } else if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i)
+            CollectTexts(v[i], path.empty() ? std::to_string(i) : path + "/" + std::to_string(i), out);
+    }
+}
+
+}  // namespace
+
+std::vector<ContentError> EmojiFontFaults(const std::string& contentDir) {
+    namespace fs = std::filesystem;
+    std::vector<ContentError> faults;
+    bool ttf = TTF_WasInit() > 0;
+    if (!ttf && TTF_Init() != 0) return faults;
+    TTF_Font* font = TTF_OpenFont(kEmojiFontPath, kEmojiStrike);
+    TTF_Font* full = std::strcmp(kEmojiFontPath, kFullEmojiFontPath) != 0
+                         ? TTF_OpenFont(kFullEmojiFontPath, kEmojiStrike)
+                         : nullptr;
+    if (!font) {
+        faults.push_back(
+            {"(fonts)", kEmojiFontPath, "the emoji font is missing: build the game (the emoji_font target)"});
+    } else {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(contentDir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+            if (doc.is_discarded()) continue;  // the content check reports broken files itself
+            std::vector<std::pair<std::string, std::string>> texts;
+            CollectTexts(doc, "", texts);
+            std::set<std::string> seen;
+            for (auto& [path, text] : texts)
+                for (const TextRun& run : SplitEmojiRuns(text)) {
+                    if (!run.emoji) continue;
+                    for (uint32_t cp : CodePoints(run.text)) {
+                        // Only what the whole font would draw: the cut is what may lack it.
+                        bool wanted = full ? TTF_GlyphIsProvided32(full, cp) != 0 : !Invisible(cp);
+                        if (!wanted || TTF_GlyphIsProvided32(font, cp)) continue;
+                        if (!seen.insert(path + run.text).second) continue;
+                        char hex[16];
+                        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+                        faults.push_back({fs::relative(f, contentDir, ec).string(), path,
+                                          "the emoji " + run.text + " (" + hex +
+                                              ") is not in the game's emoji font; build the game again to "
+                                              "make the font with it"});
+                        break;
+                    }
+                }
+        }
+    }
+    if (font) TTF_CloseFont(font);
+    if (full) TTF_CloseFont(full);
+    if (!ttf) TTF_Quit();
+    return faults;
 }
 
 Color FrameImage::At(int x, int y) const {
@@ -245,6 +342,7 @@ struct Renderer::Impl {
     std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;  // (bold, px, outline)
     TTF_Font* emojiFont = nullptr;
     bool emojiTried = false;
+    std::string emojiFontPath = kEmojiFontPath;
     std::unordered_map<std::string, SDL_Surface*> glyphs;  // emoji at the font's own size
     std::unordered_map<std::string, SDL_Surface*> files;   // decoded bitmaps; null: unreadable
     std::set<std::string> warned;
@@ -354,9 +452,14 @@ struct Renderer::Impl {
     TTF_Font* EmojiFont() {
         if (!emojiTried) {
             emojiTried = true;
-            emojiFont = TTF_OpenFont(kEmojiFontPath, kEmojiStrike);
+            emojiFont = TTF_OpenFont(emojiFontPath.c_str(), kEmojiStrike);
+            if (!emojiFont && emojiFontPath != kFullEmojiFontPath) {
+                WarnOnce("render: no emoji font at " + emojiFontPath +
+                         " (the build makes it); drawing with " + kFullEmojiFontPath);
+                emojiFont = TTF_OpenFont(kFullEmojiFontPath, kEmojiStrike);
+            }
             if (!emojiFont)
-                WarnOnce(std::string("render: cannot open the emoji font ") + kEmojiFontPath + ": " +
+                WarnOnce(std::string("render: cannot open the emoji font ") + kFullEmojiFontPath + ": " +
                          TTF_GetError());
         }
         return emojiFont;
@@ -1527,6 +1630,18 @@ void Renderer::ShowHelp(bool on) {
 }
 bool Renderer::helpShown() const {
     return impl_->help;
+}
+
+void Renderer::SetEmojiFont(const std::string& path) {
+    Impl& m = *impl_;
+    m.DropTextures();
+    if (m.emojiFont) TTF_CloseFont(m.emojiFont);
+    m.emojiFont = nullptr;
+    m.emojiTried = false;
+    for (auto& [k, s] : m.glyphs) SDL_FreeSurface(s);
+    m.glyphs.clear();
+    m.emojiFontPath = path;
+    m.fullRedraw = true;
 }
 
 void Renderer::SetPartialRedraws(bool on) {

@@ -81,6 +81,12 @@ bool ReadFrameImage(const std::string& path, FrameImage& out, std::string* error
 // Where the window's F12 key writes its screenshot: screenshots/ beside the game's binary (the
 // build folder), never the folder the game was started from. The folder is made if missing.
 std::string DesktopScreenshotPath(uint64_t frame);
+struct ContentError;
+
+// Every emoji in the content's texts (pictures, labels, level texts: any text of any file
+// under contentDir) that the game's colour-emoji font lacks. The font is made by the build
+// from the content; one added since is a fault until the game is built again.
+std::vector<ContentError> EmojiFontFaults(const std::string& contentDir);
 
 class Renderer {
   public:
@@ -105,6 +111,9 @@ class Renderer {
     // The texture cache's size limit; lowering it drops textures at once. Unset, it is eight
     // screens of the game area's pixels, kDefaultCacheBudget at least.
     void SetCacheBudget(size_t bytes);
+    // The colour-emoji font to draw with instead of the game's cut-down one (tests that draw
+    // emoji the content does not use pass the whole font, AHA_EMOJI_FONT_SOURCE).
+    void SetEmojiFont(const std::string& path);
     // Off: every frame is drawn whole (to compare with, and to time the whole frame).
     void SetPartialRedraws(bool on);
     static constexpr size_t kDefaultCacheBudget = 16u << 20;
