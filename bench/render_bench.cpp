@@ -184,9 +184,7 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
         state.SkipWithError("no main scene");
         return;
     }
-    PlayHooks hooks;
-    hooks.startLevel = config.startLevel;
-    PlayScript script(hooks);
+    PlayScript script(PlayHooksOf(config));
     std::string n = std::to_string(level);
     if (PlayResult res =
             script.Run("pref level " + n + "\nstart " + n + "\nwait 1\nexpect level " + n, "bench");

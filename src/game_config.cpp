@@ -52,20 +52,6 @@ bool StartLevel(Engine& engine, int n) {
     return true;
 }
 
-std::optional<std::string> ReadState(const std::string& name) {
-    auto b = [](bool v) { return std::string(v ? "true" : "false"); };
-    if (name == "GamePhase") return GameManager::GamePhase;
-    if (name == "isWin") return b(GameManager::isWin);
-    if (name == "isIdeaRemove") return b(GameManager::isIdeaRemove);
-    if (name == "isPopupOpen") return b(GameManager::isPopupOpen);
-    if (name == "currentLevel") return std::to_string(GameManager::currentLevel);
-    if (name == "seconsPlaying") return std::to_string(GameManager::seconsPlaying);
-    if (name == "musicOn") return b(Setting::musicOn);
-    if (name == "isSoundOn") return b(Setting::isSoundOn);
-    if (name == "canVibrate") return b(Setting::canVibrate);
-    return std::nullopt;
-}
-
 std::string ClipForField(const std::string& field) {
     if (Engine::HasCurrent())
         if (auto* audio = Engine::Get().FindController<AudioManager>(true)) return audio->ClipOfField(field);
@@ -94,6 +80,20 @@ std::vector<std::string> ContentNotes(Content& content) {
 
 // What the player sees, for the frame-time run: the topmost of the transition, the popups,
 // the screens that slide over the picture, then the level, the grid or the home screen.
+// Level templates stand under "Level" below the level grid "SelectLevelScr" (a destroyed
+// scene's grid, still there until the end of its frame, does not count).
+Node* LevelContainer(Engine& engine) {
+    std::vector<Node*> stack(engine.roots().rbegin(), engine.roots().rend());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->destroyed()) continue;
+        if (n->name == "SelectLevelScr") return n->FindDeep("Level");
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
 std::string ScreenOf(Engine& engine) {
     if (engine.sceneName() != "PlayOk" || engine.roots().empty()) return engine.sceneName();
     Node* root = engine.roots().front();
@@ -144,10 +144,11 @@ AppConfig GameConfig() {
     c.waitForScene = "PlayOk";  // scripts and `start N` are written for the main scene
     c.resetStatics = ResetGameStatics;
     c.startLevel = StartLevel;
-    c.readState = ReadState;
+    c.readState = ReadGameStatic;
     c.soundClipForField = ClipForField;
     c.contentNotes = ContentNotes;
     c.screenOf = ScreenOf;
+    c.levelContainer = LevelContainer;
     return c;
 }
 

@@ -59,6 +59,7 @@
 namespace aha {
 
 void RegisterGameTypes() {
+    CaptureGameStatics();
     // content assets and their records
     RegisterRecord<TextLevel>("TextLevel");
     RegisterRecord<MstItemEntity>("MstItemEntity");
@@ -146,15 +147,6 @@ void RegisterGameTypes() {
     RegisterController<Level_37_CheckInputField>("Level_37_CheckInputField");
     RegisterController<Level_39_KillGorrila, LevelDragDrop>("Level_39_KillGorrila");
     RegisterController<Level_40_TAPFUKINEASY>("Level_40_TAPFUKINEASY");
-}
-
-void ResetGameStatics() {
-    GameManager::ResetStatics();
-    Win::ResetStatics();
-    HomeScreen::ResetStatics();
-    Setting::ResetStatics();
-    DataGane::_dataSta = nullptr;
-    DataGane::_dataStringSta = nullptr;
 }
 
 }  // namespace aha

@@ -6,7 +6,7 @@
 
 namespace aha {
 
-std::string GameManager::GamePhase = "Menu_Phase";
+std::string GameManager::GamePhase = Constants::Name(Constants::GamePhase::Menu_Phase);
 bool GameManager::isWin = false;
 bool GameManager::isIdeaRemove = false;
 bool GameManager::isPopupOpen = false;
@@ -20,14 +20,6 @@ void GameManager::Describe(ClassBuilder<GameManager>& b) {
         .field("Canvas", &GameManager::Canvas)
         .field("WinScr", &GameManager::WinScr);
     b.op("ResetAfterWin_Lose", &GameManager::ResetAfterWinLoseOp);
-}
-
-void GameManager::ResetStatics() {
-    GamePhase = "Menu_Phase";
-    isWin = isIdeaRemove = isPopupOpen = false;
-    currentLevel = seconsPlaying = 0;
-    WinScrSta = nullptr;
-    wonLevel = nullptr;
 }
 
 void GameManager::Win() {

@@ -33,7 +33,6 @@ class GameManager : public Controller {
     static void Win();
     static void WinScrON();
     static void ResetAfterWin_Lose();
-    static void ResetStatics();  // as at a fresh launch of the process
 
     void Awake() override;
     void Start() override;

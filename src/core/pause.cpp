@@ -2,6 +2,7 @@
 
 #include "ads/ad_helper.h"
 #include "core/audio_manager.h"
+#include "core/constants.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/level.h"
@@ -151,7 +152,7 @@ void Pause::Level() {
     if (Setting::musicOn && root && root->_audio && root->_audio->bgMusic2)
         root->_audio->bgMusic2->SetActive(true);
     node()->SetActive(false);
-    GameManager::GamePhase = "Menu_Phase";
+    GameManager::GamePhase = Constants::Name(Constants::GamePhase::Menu_Phase);
     if (root) root->RefreshSettingBar();
     // Left at once, removed after the slide has begun: a delayed win or restart made for it
     // must not act in between.

@@ -2,6 +2,7 @@
 
 #include "ads/ad_helper.h"
 #include "core/audio_manager.h"
+#include "core/constants.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/level.h"
@@ -22,11 +23,6 @@ void Win::Describe(ClassBuilder<Win>& b) {
     b.field("adsHelper", &Win::adsHelper).field("currentLevel", &Win::currentLevel);
     b.op("NextLevelBtn", &Win::NextLevelBtn).op("VideoBtn", &Win::VideoBtn);
     b.op("WatchVideoWinScreen", &Win::WatchVideoWinScreen);
-}
-
-void Win::ResetStatics() {
-    transionGoSta = nullptr;
-    nextLevelPressed = false;
 }
 
 void Win::Start() {
@@ -123,13 +119,13 @@ void Win::StartNextLevel() {
     if (!DataGane::HasLevel(next)) {
         // A level that is not built yet: say so and go back to the grid instead of a blank screen.
         LogError("level " + std::to_string(next) + " is not available yet");
-        GameManager::GamePhase = "Menu_Phase";
+        GameManager::GamePhase = Constants::Name(Constants::GamePhase::Menu_Phase);
         if (root) root->RefreshSettingBar();
         anim::Play(node()->root(), "GameOut");
         return;
     }
     InstantiateLevel(node(), next);
-    GameManager::GamePhase = "Play_Phase";
+    GameManager::GamePhase = Constants::Name(Constants::GamePhase::Play_Phase);
     if (root) {
         root->RefreshSettingBar();
         root->RefreshTextLevelAndTextHint(next);

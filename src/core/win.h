@@ -19,7 +19,6 @@ class Win : public Controller {
     int currentLevel = 0;
     static Ref<Node> transionGoSta;
     static bool nextLevelPressed;
-    static void ResetStatics();
 
     void Start() override;
     void OnEnable() override;

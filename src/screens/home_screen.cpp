@@ -25,11 +25,6 @@ void HomeScreen::Describe(ClassBuilder<HomeScreen>& b) {
     b.op("RefreshIdea", &HomeScreen::RefreshIdeaOp);
 }
 
-void HomeScreen::ResetStatics() {
-    _IdeaSt = nullptr;
-    _IdeaSt2 = nullptr;
-}
-
 namespace {
 void Click(const Ref<AudioManager>& a) {
     if (a) a->PlayMusicButton();

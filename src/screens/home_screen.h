@@ -15,7 +15,6 @@ class HomeScreen : public Controller {
     Ref<AudioManager> audi;
     Ref<Node> _Idea, _Idea2, pauseTransparentBG, noLevelPopup;
     static Ref<Node> _IdeaSt, _IdeaSt2;
-    static void ResetStatics();
 
     void Start() override;
     void OnEnable() override;

@@ -1,6 +1,7 @@
 #include "screens/level_btn.h"
 
 #include "core/audio_manager.h"
+#include "core/constants.h"
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/root_gameobject.h"
@@ -62,7 +63,7 @@ void LevelBtn::StartGame() {
     GameManager::currentLevel = myLevelInt;
     if (root && root->_audio) root->_audio->PlayMusicButton();
     anim::Play(node()->root(), "GameIn");
-    GameManager::GamePhase = "Play_Phase";
+    GameManager::GamePhase = Constants::Name(Constants::GamePhase::Play_Phase);
     if (root) {
         root->RefreshSettingBar();
         root->RefreshTextLevelAndTextHint(DigitsOf(myLevel));

@@ -13,7 +13,6 @@ class Setting : public Controller {
     static bool musicOn;
     static bool isSoundOn;
     static bool canVibrate;
-    static void ResetStatics() { musicOn = isSoundOn = canVibrate = true; }
 
     Ref<Node> canvas;  // the scene root: its player slides the screen out, its controller lifts the dimmer
     Ref<Node> musicBG, musicBG2;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/constants.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/pause.h"
@@ -350,6 +351,24 @@ TEST_F(GameFlow, FinishingLevelFortyEndsTheRunAndTheHomeSaysSoOnce) {
     engine().LoadSceneNow("PlayOk");
     Frames(3);
     Play("expect inactive NoLevelPopup");
+}
+
+TEST_F(GameFlow, StaticsResetToTheirLaunchValuesAndScriptsReadThem) {
+    Boot();
+    GameManager::GamePhase = Constants::Name(Constants::GamePhase::Play_Phase);
+    GameManager::isWin = true;
+    GameManager::seconsPlaying = 59;
+    Setting::canVibrate = false;
+    Win::nextLevelPressed = true;
+    Play(
+        "expect state GamePhase Play_Phase\nexpect state isWin true\nexpect state seconsPlaying 59\n"
+        "expect state canVibrate false");
+    test::GameConfig().resetStatics();
+    Play(
+        "expect state GamePhase Menu_Phase\nexpect state isWin false\nexpect state seconsPlaying 0\n"
+        "expect state canVibrate true");
+    EXPECT_FALSE(Win::nextLevelPressed);
+    EXPECT_FALSE(test::GameConfig().readState("nextLevelPressed")) << "working flags are not script state";
 }
 
 TEST_F(GameFlow, ButtonsAboveFortyShowTheNoticeWhileOthersStillStart) {

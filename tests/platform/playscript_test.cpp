@@ -158,8 +158,7 @@ TEST_F(PlayScriptTest, ExitCodesAndMessages) {
         {"expect scale Counter 2,1", 1, "inline:1: expected scale Counter 2,1 (within 0.01), saw 2,0.5"},
         {"expect vibrations 1", 1, "inline:1: expected 1 vibrations, saw 0"},
         {"expect pref level 3", 1, "inline:1: expected pref level 3, saw none"},
-        {"expect level 4", 1,
-         "inline:1: expected level 4, saw no level container (Level under SelectLevelScr)"},
+        {"expect level 4", 1, "inline:1: expected level 4, saw no level container in the scene"},
         {"expect colour Button red", 2, "inline:1: unknown check \"expect colour\""},
     };
     for (auto& c : cases) {

@@ -106,10 +106,7 @@ void EngineTest::Launch(const DateTime* clock) {
         EXPECT_TRUE(engine_->LoadSceneNow(boot_.scene)) << "scene " << boot_.scene << " did not load";
     }
     if (!script_) {
-        PlayHooks hooks;
-        hooks.startLevel = GameConfig().startLevel;
-        hooks.readState = GameConfig().readState;
-        hooks.soundClipForField = GameConfig().soundClipForField;
+        PlayHooks hooks = PlayHooksOf(GameConfig());
         hooks.screenshotDir = dataDir_;
         hooks.restart = [this](std::string&) {
             Restart();

@@ -438,11 +438,21 @@ bool WaitForScene(Session& s, const Options& o, const AppConfig& cfg, const std:
     return false;
 }
 
-int RunScript(Session& s, const Options& o, const std::string& text, const AppConfig& cfg) {
+}  // namespace
+
+PlayHooks PlayHooksOf(const AppConfig& cfg) {
     PlayHooks hooks;
     hooks.startLevel = cfg.startLevel;
     hooks.readState = cfg.readState;
     hooks.soundClipForField = cfg.soundClipForField;
+    hooks.levelContainer = cfg.levelContainer;
+    return hooks;
+}
+
+namespace {
+
+int RunScript(Session& s, const Options& o, const std::string& text, const AppConfig& cfg) {
+    PlayHooks hooks = PlayHooksOf(cfg);
     hooks.screenshotDir = o.screenshots;
     auto pacer = std::make_shared<Pacer>();
     if (o.frames >= 0) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/playscript.h"
+
 namespace aha {
 
 class Engine;
@@ -33,11 +35,16 @@ struct AppConfig {
     std::function<std::vector<std::string>(Content& content)> contentNotes;
     // The clip an AudioManager field such as "wrong" holds; identity when not set.
     std::function<std::string(const std::string& field)> soundClipForField;
+    // The node level templates are instantiated under (`expect level N`); null: none yet.
+    std::function<Node*(Engine&)> levelContainer;
     // What the player sees now, for the frame-time run ("home", "level 3", "transition");
     // unset: the scene's name.
     std::function<std::string(Engine&)> screenOf;
 };
 
 int RunApp(int argc, char** argv, const AppConfig& config);
+
+// A play-script host's hooks filled from the game's configuration (the runner, tests, benches).
+PlayHooks PlayHooksOf(const AppConfig& config);
 
 }  // namespace aha

@@ -890,13 +890,9 @@ PlayResult PlayScript::Expect(Ctx& c) {
         int n;
         if (!need(3, 3)) return usage("level N");
         if (!ParseInt(c.at(2), n)) return badNumber(c.at(2));
-        Node* screen = nullptr;
-        ForEachNode(e, true, [&](Node* x) {
-            if (!screen && x->name == "SelectLevelScr") screen = x;
-        });
-        Node* container = screen ? screen->FindDeep("Level") : nullptr;
-        if (!container)
-            return c.Failed("level " + c.at(2), "no level container (Level under SelectLevelScr)");
+        if (!hooks_.levelContainer) return c.Unrunnable("this game has no level container");
+        Node* container = hooks_.levelContainer(e);
+        if (!container) return c.Failed("level " + c.at(2), "no level container in the scene");
         std::string saw;
         for (Node* child : container->children()) {
             if (child->destroyed()) continue;

@@ -49,6 +49,8 @@ struct PlayHooks {
     std::function<bool(Engine&, int level)> startLevel;                            // `start N`
     std::function<std::optional<std::string>(const std::string& name)> readState;  // `expect state`
     std::function<std::string(const std::string& field)> soundClipForField;        // `expect sound`
+    // `expect level`: the node level templates stand under, or null when the scene has none.
+    std::function<Node*(Engine&)> levelContainer;
     // `restart`: closes the app as a player does and launches it again; false + error
     // when it could not. Null: the host cannot restart (code 2).
     std::function<bool(std::string& error)> restart;
