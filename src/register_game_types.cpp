@@ -26,6 +26,7 @@
 #include "levels/level_22.h"
 #include "levels/level_25.h"
 #include "levels/level_26.h"
+#include "levels/level_27.h"
 #include "levels/level_29.h"
 #include "levels/level_31.h"
 #include "levels/level_32.h"
@@ -136,6 +137,7 @@ void RegisterGameTypes() {
     RegisterController<Level_22_Tap_DragDrop, LevelDragDrop>("Level_22_Tap_DragDrop");
     RegisterController<Level_25_MoveDog, LevelDragDrop>("Level_25_MoveDog");
     RegisterController<Level_26_MoveDrag, LevelDragDrop>("Level_26_MoveDrag");
+    RegisterController<Level_27_HPExchange, LevelDragDrop>("Level_27_HPExchange");
     RegisterController<Level_29_TapDragDrop, LevelDragDrop>("Level_29_TapDragDrop");
     RegisterController<Level_31_DragRope, LevelDragDrop>("Level_31_DragRope");
     RegisterController<Level_32_CheckZoom>("Level_32_CheckZoom");
