@@ -613,7 +613,7 @@ TEST(FrameTimes, EachFrameIsTimedAndNamedForItsScreen) {
         for (size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
             f.push_back(line.substr(at, tab - at));
         f.push_back(line.substr(at));
-        ASSERT_EQ(f.size(), 6u) << line;
+        ASSERT_EQ(f.size(), 8u) << line;
         EXPECT_GT(std::stod(f[3]) + std::stod(f[4]), 0) << line;
         ++frames;
         if (f[2] != last) order.push_back(last = f[2]);

@@ -55,6 +55,8 @@ void FrameTimes::Attach(Engine& engine, Renderer& renderer) {
         f.stepUs = stepped - cpu0_;
         f.drawUs = drawn - stepped;
         f.wallUs = wall - wall0_;
+        f.rasterised = renderer.stats().rasterised;
+        f.redrawnPixels = renderer.stats().redrawnPixels;
         frames_.push_back(f);
     };
     engine.SetFrameHooks(std::move(hooks));
@@ -63,11 +65,11 @@ void FrameTimes::Attach(Engine& engine, Renderer& renderer) {
 bool FrameTimes::Write(const std::string& path) const {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return false;
-    std::fprintf(out, "# launch\tframe\tscreen\tstep_us\tdraw_us\twall_us\n");
+    std::fprintf(out, "# launch\tframe\tscreen\tstep_us\tdraw_us\twall_us\trasterised\tredrawn_px\n");
     for (const Frame& f : frames_)
-        std::fprintf(out, "%d\t%llu\t%s\t%.1f\t%.1f\t%.1f\n", f.launch,
+        std::fprintf(out, "%d\t%llu\t%s\t%.1f\t%.1f\t%.1f\t%d\t%ld\n", f.launch,
                      static_cast<unsigned long long>(f.frame), screens_[f.screen].c_str(), f.stepUs, f.drawUs,
-                     f.wallUs);
+                     f.wallUs, f.rasterised, f.redrawnPixels);
     std::fprintf(out, "# peak_rss_kb\t%ld\n", PeakResidentKb());
     return std::fclose(out) == 0;
 }

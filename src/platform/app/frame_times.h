@@ -29,6 +29,8 @@ class FrameTimes {
         uint64_t frame = 0;  // the engine's frame number
         int screen = 0;      // into screens()
         double stepUs = 0, drawUs = 0, wallUs = 0;
+        int rasterised = 0;      // pictures made in the frame (cache misses)
+        long redrawnPixels = 0;  // pixels drawn again (the game area's 518,400 on a whole redraw)
     };
     const std::vector<Frame>& frames() const { return frames_; }
     const std::vector<std::string>& screens() const { return screens_; }
