@@ -25,7 +25,7 @@ def fire_view():
              obj("Straw", 0, 0.2, "🌾", 0.85, sort=3),
              stick("Stick", 0, 0.45, rot=20, active=False),
              obj("Spark", 0.05, 0.2, "✨", 0.5, sort=7, active=False),
-             obj("Smoke", 0, 0.6, "💨", 0.7, rot=90, sort=7, active=False)]
+             obj("Smoke", 0, 0.6, "💨", 0.8, rot=90, sort=7, active=False, color="#5c677d")]
     shown = lambda stick_on, spark_on=False: [  # noqa: E731
         track("Logs", "active", [[0, 1]]), track("Straw", "active", [[0, 1]]),
         track("Stick", "active", [[0, 1 if stick_on else 0]]), track("Spark", "active", [[0, 1 if spark_on else 0]])]
