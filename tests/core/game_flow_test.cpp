@@ -480,8 +480,9 @@ TEST_F(GameFlow, EveryButtonOfEveryPauseCardLayoutCanBePressed) {
         std::sort(shown.begin(), shown.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(shown, want);
-        if (IsActive("PauseScr"))  // the hint's price goes once it is paid
+        if (IsActive("PauseScr")) {  // the hint's price goes once it is paid
             EXPECT_EQ(IsActive("PauseScr/Card/HintBtn/Price"), !GameManager::isIdeaRemove);
+        }
     }
     // The video offer of the pause card really starts an advert.
     BootWith({1}, "pref idea 0");

@@ -81,6 +81,12 @@ TEST_F(PointerLevels, ContentRulesNameTheFileAndPath) {
         {Level29(2, 2), "both catch lists have two entries", "", ""},
         {Level29(1, 2), "one entry to show",
          "root/children/Worm/controllers/Level_29_TapDragDrop/fields/enable", "needs two entries"},
+        {Level13(true, 3), "a box with a collider and three right words", "", ""},
+        {Level13(false, 3), "a box without a collider",
+         "root/children/Words/controllers/Level_13_DragDrop/fields/thinkBox", "has no collider"},
+        {Level13(true, 2), "two right words",
+         "root/children/Words/controllers/Level_13_DragDrop/fields/wordZInList",
+         "needs at least three words"},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.what);
