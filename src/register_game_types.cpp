@@ -35,6 +35,7 @@
 #include "levels/level_35.h"
 #include "levels/level_36.h"
 #include "levels/level_37.h"
+#include "levels/level_38.h"
 #include "levels/level_39.h"
 #include "levels/level_40.h"
 #include "levels/level_5.h"
@@ -147,6 +148,7 @@ void RegisterGameTypes() {
     RegisterController<Level_35_DragDropManyThing, LevelDragDrop>("Level_35_DragDropManyThing");
     RegisterController<Level_36_ScareCrowPumkin, LevelDragDrop>("Level_36_ScareCrowPumkin");
     RegisterController<Level_37_CheckInputField>("Level_37_CheckInputField");
+    RegisterController<Level_38_DoubleGhost, LevelDragDrop>("Level_38_DoubleGhost");
     RegisterController<Level_39_KillGorrila, LevelDragDrop>("Level_39_KillGorrila");
     RegisterController<Level_40_TAPFUKINEASY>("Level_40_TAPFUKINEASY");
 }

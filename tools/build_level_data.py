@@ -49,7 +49,7 @@ TEXTS = {
     35: ("Make some cheese.", "Can to the goat, milk to the fire, lemon to the milk, then stir five times.", "Say cheese!", True),
     36: ("Scare the bird away.", "Dress the scarecrow: drag the leaf, the pumpkin and the shirt onto it.", "Shoo!", True),
     37: ("How many legs are there in the farm?", "12 chickens have 24 legs, 20 cows have 80 legs. Type 104.", "Leg-endary!", True),
-    38: ("Catch the ghosts.", "Drag one ghost onto the other, then tap it once it is green.", "Boo-yah!", True),
+    38: ("Catch both ghosts. You have two taps!", "Tap the red ghost to turn it green, drag it onto the green one, then tap the pair.", "Boo-yah!", False),
     39: ("Defeat the gorilla! Its chest is hard as rock.", "Drop the coconut on the gorilla's left or right side, not on its chest.", "Bonk!", True),
     40: ("Last one! What is 100 minus 2?", "Really, it is that easy: type 98.", "You finished the game!", True),
 }
