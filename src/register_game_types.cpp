@@ -24,6 +24,7 @@
 #include "levels/level_20.h"
 #include "levels/level_21.h"
 #include "levels/level_22.h"
+#include "levels/level_23.h"
 #include "levels/level_25.h"
 #include "levels/level_26.h"
 #include "levels/level_27.h"
@@ -136,6 +137,8 @@ void RegisterGameTypes() {
     RegisterController<Level_21_UpdateMove>("Level_21_UpdateMove");
     RegisterController<Level_21_DragDrop, LevelDragDrop>("Level_21_DragDrop");
     RegisterController<Level_22_Tap_DragDrop, LevelDragDrop>("Level_22_Tap_DragDrop");
+    RegisterController<Level_23_TapBird, LevelDragDrop>("Level_23_TapBird");
+    RegisterController<Level_23_BirdMove>("Level_23_BirdMove");
     RegisterController<Level_25_MoveDog, LevelDragDrop>("Level_25_MoveDog");
     RegisterController<Level_26_MoveDrag, LevelDragDrop>("Level_26_MoveDrag");
     RegisterController<Level_27_HPExchange, LevelDragDrop>("Level_27_HPExchange");

@@ -34,7 +34,7 @@ TEXTS = {
     20: ("Put the tiger in the cage.", "Pinch the tiger with two fingers to make it tiny.", "Kitty tiger!", True),
     21: ("Help the boy win the race!", "The dog is hungry: drop the sausage or the bone in its red bowl.", "Good dog!", True),
     22: ("Keep the wolf away from the sheep.", "Press the hammer until it goes away, put the stone in the gap, then press Check.", "Safe and sound!", True),
-    23: ("Help the bird lay its egg in the nest.", "Tap three times; the third tap drops the egg. Time it over the nest.", "Right on target!", True),
+    23: ("Help the bird lay its egg in the nest.", "Tap once when the bird is over the nest, then twice more while it waits there.", "Right on target!", True),
     24: ("How many eggs are there?", "Turn the phone upside down first. There are 14.", "Counted right!", True),
     25: ("The fish needs air!", "Drag the girl's soap bubble into the fishbowl.", "Blub blub!", True),
     26: ("Put out the fire!", "Dragonflies flying low bring rain: bring all three down to the meadow.", "Fire's out!", True),
