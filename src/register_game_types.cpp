@@ -29,6 +29,7 @@
 #include "levels/level_26.h"
 #include "levels/level_27.h"
 #include "levels/level_29.h"
+#include "levels/level_30.h"
 #include "levels/level_31.h"
 #include "levels/level_32.h"
 #include "levels/level_33.h"
@@ -143,6 +144,10 @@ void RegisterGameTypes() {
     RegisterController<Level_26_MoveDrag, LevelDragDrop>("Level_26_MoveDrag");
     RegisterController<Level_27_HPExchange, LevelDragDrop>("Level_27_HPExchange");
     RegisterController<Level_29_TapDragDrop, LevelDragDrop>("Level_29_TapDragDrop");
+    RegisterController<Level_30_TapDragDrop, LevelDragDrop>("Level_30_TapDragDrop");
+    RegisterController<Level_30_DropPos>("Level_30_DropPos");
+    RegisterController<Level_30_CheckColWolf>("Level_30_CheckColWolf");
+    RegisterController<Level_30_CountDownBar>("Level_30_CountDownBar");
     RegisterController<Level_31_DragRope, LevelDragDrop>("Level_31_DragRope");
     RegisterController<Level_32_CheckZoom>("Level_32_CheckZoom");
     RegisterController<Level_32_DragDropAllFalseZoom, LevelDragDrop>("Level_32_DragDropAllFalseZoom");

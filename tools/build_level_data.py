@@ -41,7 +41,7 @@ TEXTS = {
     27: ("Win the fight!", "Drag one health bar onto the other to swap them, then attack.", "Knockout!", True),
     28: ("Make the baby stop crying.", "Turn your phone upside down so the tear runs back.", "All smiles!", True),
     29: ("Catch a fish.", "The fish wants a worm, and one hides in the tree: tap the tree six times, then drag the worm onto the hook.", "What a catch!", True),
-    30: ("Chase away the wolves before time runs out.", "Line up three wolves in a row, twice.", "Wolves gone!", True),
+    30: ("Save the sheep from the wolves before time runs out!", "Drag a wolf onto a free square beside it: three wolves in a line vanish. Make two lines.", "Wolves gone!", True),
     31: ("How many ropes are there?", "Some ropes hide under others. Drag them apart to count them all: 10.", "Knot bad!", True),
     32: ("Wake everybody up.", "Pinch the sun much, much bigger.", "Rise and shine!", True),
     33: ("The rat only eats cheese. Which way should it go?", "No path leads to cheese. Press sign 1: it hides the cheese. Drag the cheese to the rat.", "Squeak!", True),
