@@ -18,6 +18,7 @@
 #include "levels/level_11.h"
 #include "levels/level_12.h"
 #include "levels/level_13.h"
+#include "levels/level_14.h"
 #include "levels/level_15.h"
 #include "levels/level_16.h"
 #include "levels/level_17.h"
@@ -129,6 +130,9 @@ void RegisterGameTypes() {
     RegisterController<Level_11_FastSlideDetect, LevelDragDrop>("Level_11_FastSlideDetect");
     RegisterController<Level_12_Shake>("Level_12_Shake");
     RegisterController<Level_13_DragDrop, LevelDragDrop>("Level_13_DragDrop");
+    RegisterController<Level_14_DragDropAxisLimit, LevelDragDrop>("Level_14_DragDropAxisLimit");
+    RegisterController<Level_14_ChickenCollider>("Level_14_ChickenCollider");
+    RegisterController<Level_14_PlayerMove>("Level_14_PlayerMove");
     RegisterController<Level_15_TapOnly>("Level_15_TapOnly");
     RegisterController<Level_16_DragDrop, LevelDragDrop>("Level_16_DragDrop");
     RegisterController<Level_17_DragDrop, LevelDragDrop>("Level_17_DragDrop");

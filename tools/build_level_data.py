@@ -25,7 +25,7 @@ TEXTS = {
     11: ("Make a fire to keep warm.", "Straw on the fire place, the stick on its spot, then rub the stick fast.", "Toasty!", True),
     12: ("Open the soda!", "No opener needed: shake your phone hard, as you would shake the bottle.", "Pop!", True),
     13: ("It's so hot! What is the girl wishing for? Fill her thought box.", "Exactly three cool things go in the box: ice cream, pool and fan. Take the warm words out.", "Mind reader!", True),
-    14: ("Help the chicken escape!", "Slide the walls to open every way out; walk through the last one.", "Free at last!", True),
+    14: ("Help the chicken escape!", "Slide all three walls open first, then walk the chicken into the gate.", "Free at last!", True),
     15: ("Find the two ladybugs.", "One hides under the leaf, the other on the sun.", "Sharp eyes!", True),
     16: ("The goat wants the fresh grass up on the cliff.", "The ladder is far too short. Drop the goat on the trampoline and wait.", "Boing!", True),
     17: ("Where did the hen come from?", "Egg, nest, hatching egg, chick, cock: one to a frame. Then slide the farm with a second finger to find the hen.", "Egg-cellent!", True),

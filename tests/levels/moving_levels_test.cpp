@@ -1,4 +1,4 @@
-// Levels 14, 19 and 23, whose objects move on their own: what their walkthroughs cannot pin
+// Levels 14 and 23, whose objects move on their own: what their walkthroughs cannot pin
 // down. Content rules on the real templates made faulty, and the egg let go exactly at an end
 // of the nest's range.
 #include <gtest/gtest.h>
@@ -29,6 +29,10 @@ struct RuleCase {
 TEST_F(MovingLevels, FaultyTemplatesAreNamed) {
     Boot();
     const RuleCase cases[] = {
+        {14, "", "", "", ""},
+        {14, "\"Up\",\n      \"Down\"", "\"Up\",\n      \"Dwn\"",
+         "root/controllers/Level_14_DragDropAxisLimit/fields/moveDir/2", "no direction"},
+        {14, "Top#Wall3@DRAG", "Top#Wall@DRAG", "root/controllers/Level_14_DragDropAxisLimit", "\"#Wall3\""},
         {23, "", "", "", ""},
         {23, "\"bird\": \"Air/Bird\"", "\"bird\": \"Air/Bird/Fly\"",
          "root/children/Air/children/Bird/children/Fly", "two children"},
