@@ -30,10 +30,24 @@ export function removeProfile(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
 
+// Every Chromium still running is ended when the tests' process ends, however it ends.
+const running = new Set();
+function killGroup(proc, signal) {
+  try { process.kill(-proc.pid, signal); } catch { /* already gone */ }
+}
+export function killAll() {
+  for (const p of running) killGroup(p, "SIGKILL");
+}
+process.on("exit", killAll);
+
 // Starts Chromium on a profile and connects to it. Returns { browser, context, proc, kill }.
 // kill() ends the process at once (SIGKILL), as a phone's system or a crash would.
 export async function launch(userDataDir) {
-  const proc = spawn(kChromium, [...chromiumFlags(userDataDir), "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+  // A process group of its own, so that killing it takes every helper process with it.
+  const proc = spawn(kChromium, [...chromiumFlags(userDataDir), "about:blank"],
+                     { stdio: ["ignore", "ignore", "pipe"], detached: true });
+  running.add(proc);
+  proc.on("exit", () => running.delete(proc));
   const ws = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("Chromium did not start: " + text)), 30000);
@@ -53,12 +67,12 @@ export async function launch(userDataDir) {
   return {
     browser, context, proc,
     async kill() {
-      proc.kill("SIGKILL");
+      killGroup(proc, "SIGKILL");
       await exited;
     },
     async close() {
-      await browser.close().catch(() => {});
-      proc.kill("SIGTERM");
+      await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
+      killGroup(proc, "SIGKILL");
       await exited;
     },
   };

@@ -5,7 +5,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync } from "node:fs";
 import path from "node:path";
-import { launch, serve, consoleOf, newProfile, removeProfile, root } from "./browser.mjs";
+import { launch, serve, consoleOf, newProfile, removeProfile, killAll, root } from "./browser.mjs";
 
 let server, browser, profile;
 
@@ -16,6 +16,7 @@ before(async () => {
 });
 
 after(async () => {
+  killAll();  // a failed test leaves its browser behind
   await browser?.close();
   await server?.stop();
   if (profile) removeProfile(profile);
@@ -42,7 +43,7 @@ function gameScripts() {
   return out;
 }
 
-test("the game's play scripts pass in the page as they do natively", async () => {
+test("the game's play scripts pass in the page as they do natively", { timeout: 180000 }, async () => {
   const scripts = gameScripts();
   for (let n = 1; n <= 10; ++n) assert.ok(scripts.includes(`tests/levels/level_${n}.play`), `level ${n}'s walkthrough`);
   const failures = [];
@@ -58,7 +59,7 @@ test("the game's play scripts pass in the page as they do natively", async () =>
   assert.deepEqual(failures, [], failures.join("\n\n"));
 });
 
-test("a failing script's verdict is FAIL with the line that failed", async () => {
+test("a failing script's verdict is FAIL with the line that failed", { timeout: 180000 }, async () => {
   const page = await browser.context.newPage();
   await page.route("**/tests/web_failing.play", (route) =>
     route.fulfill({ contentType: "text/plain", body: "wait 0.5\nexpect pref level 7\n" }));

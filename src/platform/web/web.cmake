@@ -44,7 +44,8 @@ set_target_properties(aha PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${AHA_PAGE_DIR} SU
 
 # The page around the game: copied beside it on every build (the service worker's cache name
 # carries the build's stamp so a new build replaces the old files on the phone).
-file(GLOB AHA_PAGE_FILES CONFIGURE_DEPENDS ${AHA_WEB_SRC}/page/*)
-add_custom_command(TARGET aha POST_BUILD
+# Runs on every build (it takes a moment): a change to a page file alone must reach the page.
+add_custom_target(aha_page ALL
   COMMAND /usr/bin/python3 ${AHA_WEB_SRC}/make_page.py ${AHA_WEB_SRC}/page ${AHA_PAGE_DIR} ${AHA_EMOJI_SUBSET}
   COMMENT "Laying out the page in ${AHA_PAGE_DIR}")
+add_dependencies(aha_page aha)

@@ -5,6 +5,11 @@
 //                                        game; the verdict goes to the console as
 //                                        "aha-play: PASS <script>" or "aha-play: FAIL <script> (exit N)"
 //   &date=YYYY-MM-DD &seed=N &ads=fill|nofill|slow &fps=1   as on the desktop's command line
+//   &store                               the script plays on the page's own saved progress
+//                                        (as --data-dir does on the desktop) instead of a fresh
+//                                        one; "aha-store: saved" follows once it is kept
+//   &frametimes                          every frame drawn and timed (--frame-times): the
+//                                        figures are in window.ahaFrameTimes() afterwards
 //   ?fps=1                               the frame-rate display in the game
 //
 // The page feeds the game what a phone's browser offers: device motion as the accelerometer,
@@ -20,6 +25,7 @@
   const kGravity = 9.80665;
   const kDataDir = "/data";
   const kShotsDir = "/shots";
+  const kFrameTimesFile = "/frame_times.txt";
 
   function status(text) {
     statusBox.textContent = text || "";
@@ -155,7 +161,10 @@
 
   // ---- play scripts in the page ----
   function scriptArgs(path) {
-    const args = ["--headless", "--fresh", "--script", path, "--screenshots", kShotsDir];
+    const args = ["--headless", "--script", path, "--screenshots", kShotsDir];
+    if (params.has("store")) args.push("--data-dir", kDataDir);
+    else args.push("--fresh");
+    if (params.has("frametimes")) args.push("--frame-times", kFrameTimesFile);
     for (const name of ["date", "seed", "ads"]) if (params.get(name)) args.push("--" + name, params.get(name));
     if (params.get("fps")) args.push("--fps");
     return args;
@@ -185,6 +194,11 @@
     status(rc === 0 ? "Passed: " + script : "Failed: " + script);
   }
 
+  // What --frame-times wrote, as text ("" when the script did not run with it).
+  window.ahaFrameTimes = function () {
+    try { return Module.FS.readFile(kFrameTimesFile, { encoding: "utf8" }); } catch (e) { return ""; }
+  };
+
   // The screenshots a script took, as base64 PNG by file name (read by the tests).
   window.ahaScreenshots = function () {
     const out = {};
@@ -203,7 +217,7 @@
 
   window.Module = {
     canvas: document.getElementById("canvas"),
-    preRun: [function () { if (!script) mountStore(); }],
+    preRun: [function () { if (!script || params.has("store")) mountStore(); }],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     ahaPersistStore: persistStore,
