@@ -70,7 +70,10 @@ const touch = (cdp, type, points) => cdp.send("Input.dispatchTouchEvent", {
 
 async function tap(g, target) {
   step("tap " + target);
-  const p = await until(target, () => locate(g.page, target), 5000);
+  const p = await until(target, () => locate(g.page, target), 5000).catch(async (e) => {
+    if (process.env.AHA_WEB_DEBUG) await g.page.screenshot({ path: "/tmp/aha-web-failed-tap.png" });
+    throw e;
+  });
   await touch(g.cdp, "touchStart", [p]);
   await sleep(50);
   await touch(g.cdp, "touchEnd", []);
@@ -112,13 +115,41 @@ async function twist(g, target, deg, ms = 600, radius = 60) {
   await sleep(60);
 }
 
-// From the home screen into level n, as a player: the daily gift put away, Play, the level's button.
+// Where a target comes to rest (screens slide in): two looks 150 ms apart agree.
+async function steady(g, target, ms = 8000) {
+  let last = null;
+  return until(target + " at rest", async () => {
+    const p = await locate(g.page, target);
+    const same = p && last && Math.abs(p.x - last.x) < 0.5 && Math.abs(p.y - last.y) < 0.5;
+    last = p;
+    if (!same) await sleep(150);
+    return same ? p : null;
+  }, ms);
+}
+
+// Where a target comes to rest on the screen (screens slide in and out): in view, and two
+// looks 150 ms apart agree.
+const inView = (p) => p && p.x > 0 && p.x < 405 && p.y > 0 && p.y < 720;
+async function settled(g, target, ms = 10000) {
+  let last = null;
+  return until(target + " at rest in view", async () => {
+    const p = await locate(g.page, target);
+    const same = inView(p) && last && Math.abs(p.x - last.x) < 0.5 && Math.abs(p.y - last.y) < 0.5;
+    last = p;
+    if (!same) await sleep(150);
+    return same ? p : null;
+  }, ms);
+}
+
+// From the home screen into level n, as a player: the daily gift (it opens a second after
+// every start until it is taken) put away, Play, the level's button.
 async function enterLevel(g, n) {
-  await sleep(2200);  // the daily gift opens a second after the start
-  if (await locate(g.page, "DailyScr/CloseBtn")) await tap(g, "DailyScr/CloseBtn");
-  await sleep(700);
+  await settled(g, "DailyScr/CloseBtn");
+  await tap(g, "DailyScr/CloseBtn");
+  await until("the daily gift put away", async () => !inView(await locate(g.page, "DailyScr/CloseBtn")));
+  await settled(g, "bound:PlayBtn");
   await tap(g, "bound:PlayBtn");
-  await sleep(900);
+  await settled(g, `LevelBtn_${n}`);
   await tap(g, `LevelBtn_${n}`);
   await until(`level ${n}`, async () => (await state(g.page, "currentLevel")) === String(n));
   await sleep(1200);  // the level slides in
@@ -146,7 +177,7 @@ test("touch solves level 1, progress survives a killed browser and a reload, a d
   const dir = profile();
   let b = await launch(dir);
   let g = await openGame(b);
-  assert.equal(await pref(g.page, "level"), "1");
+  await until("level 1 unlocked on a fresh install", async () => (await pref(g.page, "level")) === "1", 5000);
   await enterLevel(g, 1);
   await sleep(1500);  // taps in the level's first two seconds do not count
   for (let i = 0; i < 3; ++i) await tap(g, "SleepyCat_TapMeToWin");
