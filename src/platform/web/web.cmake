@@ -4,22 +4,15 @@
 
 set(AHA_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 set(AHA_WEB_SRC ${CMAKE_SOURCE_DIR}/src/platform/web)
-set(AHA_EMOJI_FONT /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)
-set(AHA_EMOJI_SUBSET ${CMAKE_BINARY_DIR}/page-files/NotoColorEmoji.ttf)
 set(AHA_DEJAVU /usr/share/fonts/truetype/dejavu)
-
+if(NOT TARGET emoji_font)
+  message(FATAL_ERROR "The page needs the cut colour-emoji font (the whole one is as big as the page may be): "
+                      "install fontTools (scripts/setup web)")
+endif()
 file(GLOB_RECURSE AHA_CONTENT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-add_custom_command(
-  OUTPUT ${AHA_EMOJI_SUBSET}
-  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/emoji_subset.py build ${CMAKE_SOURCE_DIR}/content
-          ${AHA_EMOJI_FONT} ${AHA_EMOJI_SUBSET}
-  DEPENDS ${AHA_CONTENT_FILES} ${CMAKE_SOURCE_DIR}/tools/emoji_subset.py
-  COMMENT "Cutting the colour-emoji font down to the content's pictures")
-add_custom_target(aha_emoji_subset DEPENDS ${AHA_EMOJI_SUBSET})
-add_dependencies(aha aha_emoji_subset)
 
-# The page's files sit where the desktop build finds them: content under /aha, fonts at the
-# paths Debian installs them to.
+# The page's files sit where the game opens them: content and the cut emoji font under /aha,
+# the letters' fonts at the paths Debian installs them to.
 set(AHA_WEB_FLAGS
   -fexceptions
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -29,7 +22,7 @@ set(AHA_WEB_FLAGS
   -lidbfs.js
   "SHELL:--js-library ${AHA_WEB_SRC}/aha_library.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/aha/content"
-  "SHELL:--preload-file ${AHA_EMOJI_SUBSET}@${AHA_EMOJI_FONT}"
+  "SHELL:--preload-file ${AHA_EMOJI_FONT}@${AHA_WEB_EMOJI_FONT}"
   "SHELL:--preload-file ${AHA_DEJAVU}/DejaVuSans.ttf@${AHA_DEJAVU}/DejaVuSans.ttf"
   "SHELL:--preload-file ${AHA_DEJAVU}/DejaVuSans-Bold.ttf@${AHA_DEJAVU}/DejaVuSans-Bold.ttf")
 # Emscripten 3.1.6's library has only the experimental coroutine header (see time/tasks.h).
@@ -40,12 +33,12 @@ find_library(AHA_WEB_PNG NAMES png16 png REQUIRED)
 find_library(AHA_WEB_Z NAMES z REQUIRED)
 target_link_libraries(aha PRIVATE ${AHA_WEB_PNG} ${AHA_WEB_Z})
 set_target_properties(aha PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${AHA_PAGE_DIR} SUFFIX ".js"
-  LINK_DEPENDS "${AHA_WEB_SRC}/aha_library.js;${AHA_EMOJI_SUBSET};${AHA_CONTENT_FILES}")
+  LINK_DEPENDS "${AHA_WEB_SRC}/aha_library.js;${AHA_EMOJI_FONT};${AHA_CONTENT_FILES}")
 
 # The page around the game: copied beside it on every build (the service worker's cache name
 # carries the build's stamp so a new build replaces the old files on the phone).
 # Runs on every build (it takes a moment): a change to a page file alone must reach the page.
 add_custom_target(aha_page ALL
-  COMMAND /usr/bin/python3 ${AHA_WEB_SRC}/make_page.py ${AHA_WEB_SRC}/page ${AHA_PAGE_DIR} ${AHA_EMOJI_SUBSET}
+  COMMAND /usr/bin/python3 ${AHA_WEB_SRC}/make_page.py ${AHA_WEB_SRC}/page ${AHA_PAGE_DIR} ${AHA_EMOJI_FONT}
   COMMENT "Laying out the page in ${AHA_PAGE_DIR}")
 add_dependencies(aha_page aha)
