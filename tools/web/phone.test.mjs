@@ -173,6 +173,16 @@ async function seedLevel(browser, level) {
   await page.close();
 }
 
+// A browser of its own with progress up to level n, in that level.
+async function playFrom(n) {
+  const b = await launch(profile());
+  await seedLevel(b, n);
+  const g = await openGame(b);
+  assert.equal(await pref(g.page, "level"), String(n));
+  await enterLevel(g, n);
+  return { b, g };
+}
+
 test("touch solves level 1, progress survives a killed browser and a reload, a drag solves level 2", { timeout: 180000 }, async () => {
   const dir = profile();
   let b = await launch(dir);
@@ -203,11 +213,7 @@ test("touch solves level 1, progress survives a killed browser and a reload, a d
 });
 
 test("a two-finger twist solves level 4, a small one does not", { timeout: 180000 }, async () => {
-  const b = await launch(profile());
-  await seedLevel(b, 4);
-  const g = await openGame(b);
-  assert.equal(await pref(g.page, "level"), "4");
-  await enterLevel(g, 4);
+  const { b, g } = await playFrom(4);
   await drag(g, "HammerHead_CollideMeToWin", "Bell");
   await sleep(500);
   assert.equal(await state(g.page, "isWin"), "false", "one finger cannot move the hammer");
@@ -220,10 +226,7 @@ test("a two-finger twist solves level 4, a small one does not", { timeout: 18000
 });
 
 test("shaking the phone (device-motion events) brings level 10's boulders down", { timeout: 180000 }, async () => {
-  const b = await launch(profile());
-  await seedLevel(b, 10);
-  const g = await openGame(b);
-  await enterLevel(g, 10);
+  const { b, g } = await playFrom(10);
   await tap(g, "Gem@DRAG");
   assert.equal(await state(g.page, "isWin"), "false", "the gem is under the boulders");
   // The browser's push away from the ground in m/s^2, swinging up and down as a shaken phone does.
