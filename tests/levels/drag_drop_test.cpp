@@ -337,10 +337,12 @@ TEST_F(DragDrop, Level7ScrollWaitsForItsDelayAndForThePuppyToStillBeThere) {
     MoveTo(Vec2{2.6f, -3.6f}, 0.3f);
     Seconds(1.0f);
     EXPECT_NEAR(world->position().x, -3, 0.01f);
+    // Put the scene back where it was: a second scroll would slide it to -3 again.
+    world->SetPosition({0, world->position().y, world->position().z});
     MoveTo(Vec2{0.0f, -3.6f}, 0.3f);
     MoveTo(Vec2{2.6f, -3.6f}, 0.3f);
     Seconds(1.0f);
-    EXPECT_NEAR(world->position().x, -3, 0.01f) << "it scrolls once";
+    EXPECT_NEAR(world->position().x, 0, 0.01f) << "it scrolls once";
 }
 
 TEST_F(DragDrop, DragToMoveKeepsHoldingAfterTheLift) {

@@ -2,6 +2,7 @@
 // screen's choice of when to offer it.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "core/audio_manager.h"
 #include "core/data.h"
@@ -188,12 +189,19 @@ TEST_F(RatePrompt, RateButtonOpensTheStoreAndEndsTheOffers) {
     EXPECT_FALSE(engine().FindController<RatePopup>(true)->CanShow()) << "Rated was not kept";
 }
 
-TEST(RatePopupLinks, StoreLinksFromIdentifiers) {
-    EXPECT_EQ(RatePopup::GetURLAndroid("com.x.y"), "market://details?id=com.x.y");
-    EXPECT_EQ(RatePopup::GetURLIOS("123456"),
-              std::string("https://") + AHA_IOS_STORE_WEB_HOST + "/app/id123456");
-    EXPECT_EQ(RatePopup::GetURL("123456", "com.x.y"), "market://details?id=com.x.y");
-    EXPECT_EQ(RatePopup::RateURL(), "market://details?id=" AHA_PACKAGE_ID);
+TEST(RatePopupLinks, BothRateButtonsOpenOneStorePageOfAValidPackage) {
+    // The settings screen's rate button and the rate prompt build their links apart.
+    EXPECT_EQ(RatePopup::RateURL(), Setting::StoreURL());
+    const std::string prefix = "market://details?id=";
+    const std::string url = RatePopup::RateURL();
+    ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+    // The build's package identifier must be one the store accepts: two or more dotted parts
+    // of letters, digits and underscores, each starting with a letter.
+    EXPECT_TRUE(std::regex_match(url.substr(prefix.size()),
+                                 std::regex("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+")))
+        << url;
+    // This build ships on the Android store only: the iOS identifier has no say.
+    EXPECT_EQ(RatePopup::GetURL("123456", "com.x.y"), RatePopup::GetURLAndroid("com.x.y"));
 }
 
 // The win screen offers the prompt after leaving levels 2, 5, 8, ...: it counts by the level

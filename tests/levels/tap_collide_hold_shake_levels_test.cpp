@@ -1,15 +1,17 @@
-// Levels 1, 4, 9 and 10: the timings, frame counts and contact rules that a walkthrough
-// cannot pin down.
+// Levels 1, 4, 8, 9 and 10 (taps, a collision, a counter, a hold, shakes): the timings, frame
+// counts, contact rules and answers that a walkthrough cannot pin down.
+#include <string>
+
 #include "core/game_manager.h"
 #include "levels/level_10.h"
 #include "levels/level_check_col_to_win.h"
-#include "levels/level_select.h"
+#include "levels/tap_to_win.h"
 #include "support/fixture.h"
 
 namespace aha::test {
 namespace {
 
-class LevelsB : public EngineTest {
+class TapCollideHoldShakeLevels : public EngineTest {
   protected:
     // Boots the main scene with today's daily bonus already taken (its screen would open
     // over the level) and starts level n.
@@ -29,7 +31,7 @@ class LevelsB : public EngineTest {
 
 // ---- level 1: three taps inside one fixed two-second window ----------------------------
 
-TEST_F(LevelsB, Level1WindowsOpenEveryTwoSecondsFromTheFirstFrame) {
+TEST_F(TapCollideHoldShakeLevels, Level1WindowsOpenEveryTwoSecondsFromTheFirstFrame) {
     StartLevel(1);
     auto* sel = FindController<LevelSelect>();
     ASSERT_NE(sel, nullptr);
@@ -55,7 +57,7 @@ TEST_F(LevelsB, Level1WindowsOpenEveryTwoSecondsFromTheFirstFrame) {
     EXPECT_EQ(later, 120);
 }
 
-TEST_F(LevelsB, Level1ThreeTapsSplitByAResetDoNotWin) {
+TEST_F(TapCollideHoldShakeLevels, Level1ThreeTapsSplitByAResetDoNotWin) {
     StartLevel(1);
     auto* sel = FindController<LevelSelect>();
     while (sel->tapSameObjectCountToWin == -1) Frames(1);
@@ -79,7 +81,7 @@ TEST_F(LevelsB, Level1ThreeTapsSplitByAResetDoNotWin) {
 
 // ---- level 4: only the hammer head wins ---------------------------------------------------
 
-TEST_F(LevelsB, Level4OtherBodiesHittingTheBellDoNothing) {
+TEST_F(TapCollideHoldShakeLevels, Level4OtherBodiesHittingTheBellDoNothing) {
     StartLevel(4);
     Node* bell = Need("Bell");
     Node* stray = engine().CreateNode("Ball", bell->parent());
@@ -104,7 +106,7 @@ TEST_F(LevelsB, Level4OtherBodiesHittingTheBellDoNothing) {
     EXPECT_TRUE(WinScreenOpen());
 }
 
-TEST_F(LevelsB, Level4RuleOutsideLevel4OnlyReportsTheWin) {
+TEST_F(TapCollideHoldShakeLevels, Level4RuleOutsideLevel4OnlyReportsTheWin) {
     StartLevel(4);
     // The same pair of objects under a parent that is not level 4: the win is reported, but
     // no mark is played and the twist stays on.
@@ -123,9 +125,32 @@ TEST_F(LevelsB, Level4RuleOutsideLevel4OnlyReportsTheWin) {
     EXPECT_TRUE(WinScreenOpen());
 }
 
+// ---- level 8: the counter must show exactly ten -------------------------------------------
+
+TEST_F(TapCollideHoldShakeLevels, Level8OkWinsAtTenAndNothingElse) {
+    struct Case {
+        int plus, minus;
+        bool win;
+    };
+    const Case cases[] = {{0, 2, false}, {9, 0, false}, {11, 0, false}, {25, 0, false}, {12, 2, true}};
+    for (const Case& c : cases) {
+        const int shown = c.plus - c.minus;
+        SCOPED_TRACE("OK at " + std::to_string(shown));
+        StartLevel(8);
+        std::string taps;
+        for (int i = 0; i < c.plus; ++i) taps += "tap PlusBtn\n";
+        for (int i = 0; i < c.minus; ++i) taps += "tap MinusBtn\n";
+        const int vibrations = Vibrations();
+        Play(taps + "tap OkBtn\nwait 0.1");
+        EXPECT_EQ(GameManager::isWin, c.win);
+        EXPECT_EQ(Vibrations() > vibrations, !c.win) << "a wrong count buzzes";
+        Play("expect text Counter/Number \"" + std::to_string(shown) + "\"");  // OK keeps the count
+    }
+}
+
 // ---- level 9: two seconds of holding ----------------------------------------------------
 
-TEST_F(LevelsB, Level9ReleasingAt1_9SecondsWinsNothing) {
+TEST_F(TapCollideHoldShakeLevels, Level9ReleasingAt1_9SecondsWinsNothing) {
     StartLevel(9);
     Seconds(0.5f);
     Press("Balloon@HOLD");
@@ -136,7 +161,7 @@ TEST_F(LevelsB, Level9ReleasingAt1_9SecondsWinsNothing) {
     EXPECT_FALSE(WinScreenOpen());
 }
 
-TEST_F(LevelsB, Level9EachPressCountsFromZeroAndTwoSecondsWin) {
+TEST_F(TapCollideHoldShakeLevels, Level9EachPressCountsFromZeroAndTwoSecondsWin) {
     StartLevel(9);
     Seconds(0.5f);
     Press("Balloon@HOLD");
@@ -155,7 +180,7 @@ TEST_F(LevelsB, Level9EachPressCountsFromZeroAndTwoSecondsWin) {
 
 // ---- level 10: frames of strong vertical acceleration -----------------------------------
 
-TEST_F(LevelsB, Level10CountsFramesStrictlyAboveOneAndAHalfG) {
+TEST_F(TapCollideHoldShakeLevels, Level10CountsFramesStrictlyAboveOneAndAHalfG) {
     StartLevel(10);
     auto* shake = FindController<Level_10_Shake>();
     ASSERT_NE(shake, nullptr);
@@ -177,7 +202,7 @@ TEST_F(LevelsB, Level10CountsFramesStrictlyAboveOneAndAHalfG) {
     EXPECT_EQ(shake->countShake, total);
 }
 
-TEST_F(LevelsB, Level10RocksFallOnThe11th21stAnd31stFrame) {
+TEST_F(TapCollideHoldShakeLevels, Level10RocksFallOnThe11th21stAnd31stFrame) {
     StartLevel(10);
     auto* shake = FindController<Level_10_Shake>();
     auto* drag = FindController<Level_10_DragDrop>();
@@ -203,7 +228,7 @@ TEST_F(LevelsB, Level10RocksFallOnThe11th21stAnd31stFrame) {
     EXPECT_EQ(shake->countShake, 31) << "the count is never lowered or reset";
 }
 
-TEST_F(LevelsB, Level10DropsFailUntilTheCaveFallsThenATouchWins) {
+TEST_F(TapCollideHoldShakeLevels, Level10DropsFailUntilTheCaveFallsThenATouchWins) {
     StartLevel(10);
     auto* drag = FindController<Level_10_DragDrop>();
     Vec2 home = WorldPoint("Gem@DRAG");

@@ -1,4 +1,4 @@
-#include "screens/select_level.h"
+#include "screens/level_grid.h"
 
 #include "core/audio_manager.h"
 #include "core/root_gameobject.h"

@@ -1,4 +1,4 @@
-#include "levels/level_select.h"
+#include "levels/tap_to_win.h"
 
 #include "core/constants.h"
 #include "levels/level_steps.h"
