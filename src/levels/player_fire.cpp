@@ -11,10 +11,13 @@ void PlayerFire(Node* stone, const std::vector<Ref<Node>>& birds) {
     }
     std::vector<Ref<Node>> flock = birds;
     tween::DelayedCall(0.3f, [flock] {
-        static constexpr Vec3 kAway[] = {{10, 9, 0}, {6, 8, 0}, {-11, 7, 0}, {8, 10, 0}};
-        for (size_t i = 0; i < flock.size() && i < 4; ++i)
-            if (Node* b = flock[i].get()) tween::MoveTo(b, kAway[i], 3.0f);
+        for (size_t i = 0; i < flock.size(); ++i) SendBirdAway(flock[i].get(), i);
     });
+}
+
+void SendBirdAway(Node* bird, size_t index) {
+    static constexpr Vec3 kAway[] = {{10, 9, 0}, {6, 8, 0}, {-11, 7, 0}, {8, 10, 0}};
+    if (bird && index < 4) tween::MoveTo(bird, kAway[index], 3.0f);
 }
 
 }  // namespace aha

@@ -8,5 +8,7 @@
 namespace aha {
 
 void PlayerFire(Node* stone, const std::vector<Ref<Node>>& birds);
+// Bird `index` (0 to 3) of such a flock flies off to its own point over 3 s.
+void SendBirdAway(Node* bird, size_t index);
 
 }  // namespace aha
