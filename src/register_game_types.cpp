@@ -160,6 +160,7 @@ void RegisterGameTypes() {
     RegisterController<Level_32_CheckZoom>("Level_32_CheckZoom");
     RegisterController<Level_32_DragDropAllFalseZoom, LevelDragDrop>("Level_32_DragDropAllFalseZoom");
     RegisterController<Level_33_DragDropWin, LevelDragDrop>("Level_33_DragDropWin");
+    RegisterController<Level_19_DragMove, Level_33_DragDropWin>("Level_19_DragMove");
     RegisterController<Level_34_DragDropWin, LevelDragDrop>("Level_34_DragDropWin");
     RegisterController<Level_35_DragDropManyThing, LevelDragDrop>("Level_35_DragDropManyThing");
     RegisterController<Level_36_ScareCrowPumkin, LevelDragDrop>("Level_36_ScareCrowPumkin");

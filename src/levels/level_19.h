@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levels/drag_drop.h"
+#include "levels/level_33.h"
 #include "platform/scene/views.h"
 
 namespace aha {
@@ -84,6 +85,18 @@ class Level_19_DragDropAllFalse : public LevelDragDrop {
 
   private:
     void AllBirdsAway();
+};
+
+// The numbered signs and the rat of level 33, kept by this level with no win of its own: a
+// drag always goes back, without a word, and input never stops.
+class Level_19_DragMove : public Level_33_DragDropWin {
+  public:
+    static void Describe(ClassBuilder<Level_19_DragMove>&) {}
+
+    void Update() override { LevelDragDrop::Update(); }
+
+  protected:
+    void OnPointerDrop() override { ReturnHeld(); }
 };
 
 }  // namespace aha

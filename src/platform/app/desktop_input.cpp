@@ -339,6 +339,7 @@ std::vector<std::string> DesktopHelpLines() {
         "H: show or hide this help",
         "F3: frame-rate display   F4: advert test panel (also --fps, --ad-panel)",
         "F12: save a screenshot (into screenshots/ in the build folder)",
+        "Window loses focus / is minimised: the app's focus / pause change (level 19 shows it)",
     };
 }
 
