@@ -52,9 +52,10 @@ def build():
         wall("Left#Wall1@DRAG", CX - HALF, CY, RAIL, side),
         wall("Bottom#Wall2@DRAG", CX + 0.45, CY - HALF, side - 0.7, RAIL),
         wall("Top#Wall3@DRAG", CX + 0.45, CY + HALF, side - 0.7, RAIL),
-        opened("LeftOpen", CX - HALF - 0.35, CY - 1.55, RAIL, side * 0.6),
-        opened("BottomOpen", CX - 1.75, CY - HALF, side * 0.6, RAIL),
-        opened("TopOpen", CX - 1.75, CY + HALF, side * 0.6, RAIL),
+        # slid out of the way: the left wall down below the pen, the rails out past the left posts
+        opened("LeftOpen", CX - HALF, CY - HALF - 0.95, RAIL, 1.4),
+        opened("BottomOpen", CX - HALF - 0.8, CY - HALF, 1.4, RAIL),
+        opened("TopOpen", CX - HALF - 0.8, CY + HALF, 1.4, RAIL),
         # the corner posts the rails slide past, and the shut gate
         obj("PostBottom", CX - HALF + 0.3, CY - HALF, pic=WOOD, size=[0.75, RAIL + 0.08], sort=4,
             collider=box(0.75, RAIL + 0.08)),
