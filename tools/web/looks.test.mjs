@@ -109,9 +109,9 @@ test("a screenshot in the page matches the desktop's headless one of the same fr
     const report = Object.entries(shares).map(([n, v]) => `${n} ${(v * 100).toFixed(3)} %`).join(", ");
     if (process.env.AHA_WEB_DEBUG) process.stderr.write(`  .. pixels that differ: ${report}\n`);
     // The same software renderer on both. What still differs (0.26 % of the grid and of level
-    // 2, 0.85 % of the home screen) is the symbols written with U+FE0F, the close cross and
-    // the top bar's corner button: the page's SDL_ttf is built without harfbuzz and draws them from their
-    // text form. A page that draws anything else differently fails here.
+    // 2, 0.85 % of the home screen) is the symbols written with U+FE0F, the close cross and the
+    // top bar's corner button: the page's SDL_ttf is built without harfbuzz and draws them from
+    // their text form. A page that draws anything else differently fails here.
     for (const [n, v] of Object.entries(shares)) assert.ok(v <= 0.01, `${n} differs: ${report}`);
   } finally {
     await b.close();
