@@ -170,7 +170,9 @@ namespace {
 // labels, the thought box) is the heaviest of levels 13, 29, 31, 33, 34, 36 and 39; 22 (the
 // fence, the stone and two labelled buttons) of levels 12, 15, 16, 17, 21, 22, 25 and 26; 37
 // (twenty cows, twelve chickens and the answer field: 58 pictures drawn) of 11, 27, 35, 37, 40;
-// 23 (the bird flies every frame, so part of the picture is drawn again each time) of 14, 19, 23.
+// 23 (the bird flies every frame, so part of the picture is drawn again each time) of 14, 19, 23;
+// 30 (the bar shrinks every frame, twenty-four sensing sides meet in contacts, eleven cells
+// set their highlight) of 30 and 38.
 void BM_PlayedLevelFrame(benchmark::State& state) {
     static const AppConfig config = [] {
         AppConfig c = GameConfig();
@@ -202,7 +204,14 @@ void BM_PlayedLevelFrame(benchmark::State& state) {
     }
     Report(state, r, hits0, misses0);
 }
-BENCHMARK(BM_PlayedLevelFrame)->Arg(3)->Arg(13)->Arg(22)->Arg(23)->Arg(37)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayedLevelFrame)
+    ->Arg(3)
+    ->Arg(13)
+    ->Arg(22)
+    ->Arg(23)
+    ->Arg(30)
+    ->Arg(37)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace aha

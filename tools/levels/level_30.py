@@ -53,9 +53,9 @@ def build():
         obj("Forest1", -2.3, 2.55, "🌲", 0.8, sort=-7),
         obj("Forest2", 2.35, 2.6, "🌲", 0.7, sort=-7),
     ] + squares)
+    # a plain rectangle: the renderer fills it as it shrinks instead of drawing a new picture
     bar = children(obj("TimeBar", -BAR_W / 2, 2.35, scale=[BAR_SCALE, 1], sort=2),
-                   obj("Fill", BAR_W / 2 / BAR_SCALE, 0, pic=shape("roundRect", fill="#ff7043", bottom="#e64a19",
-                                                                  corner=0.4), size=[BAR_W / BAR_SCALE, 0.26],
+                   obj("Fill", BAR_W / 2 / BAR_SCALE, 0, pic=shape("rect", fill="#ff7043"), size=[BAR_W / BAR_SCALE, 0.26],
                        sort=2))
     track = obj("Track", 0, 2.35, pic=shape("roundRect", fill="#fff8e7", outline="#6b4f2a", width=5, corner=0.4),
                 size=[BAR_W + 0.12, 0.38], sort=1)
