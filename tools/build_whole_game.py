@@ -4,11 +4,17 @@ order by the moves of its own walkthrough (tests/levels/level_N.play, from its s
 screen's Next), with what comes between levels as a player meets it: the rate prompt, the boat
 scene every five pieces of wood, the interstitials, and after level 40 the main scene again
 with the no-new-levels notice.
-    python3 tools/build_whole_game.py
+    python3 tools/build_whole_game.py            (writes it with the interstitials below)
+    python3 tools/build_whole_game.py --adverts  (plays it with build/dev/aha to find after which
+                                                  levels an interstitial comes, then writes it)
+Run it again whenever a level or a walkthrough changes: the adverts move with the play time.
 A walkthrough's own set-up (pref, date, restart), its screenshots and its counts since launch
 (vibrations, the store) belong to its own run and are left out. A level without a template yet
 is jumped over with a comment, as the grid's button would refuse it."""
 import os
+import re
+import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(HERE, "..", "tests")
@@ -41,7 +47,9 @@ def level_moves(n):
     return out
 
 
-def build():
+def build(interstitials=None):
+    if interstitials is None:
+        interstitials = INTERSTITIAL_AFTER
     out = ["# The whole game from a fresh install, written by tools/build_whole_game.py from the",
            "# level walkthroughs: do not edit, run the tool again.",
            "date 2024-05-01",
@@ -69,7 +77,7 @@ def build():
         wood += 1
         boat = wood == 5
         waited = 0.0
-        if n in INTERSTITIAL_AFTER:
+        if n in interstitials:
             # the advert comes 2 s after Next, over the boat scene or the next level
             out += ["wait 2.5", "expect advert interstitial", "advert close", "wait 0.5"]
             waited = 3.0
@@ -89,5 +97,37 @@ def build():
     print("wrote", os.path.relpath(OUT))
 
 
+def find_adverts(binary):
+    """Plays the script, moving the interstitials to where the game shows them: a failure in a
+    level whose previous Next has no advert block means one came up there; an advert block that
+    finds none goes."""
+    found = set(INTERSTITIAL_AFTER)
+    for _ in range(40):
+        build(found)
+        run = subprocess.run([binary, "--headless", "--fresh", "--script", OUT], capture_output=True, text=True)
+        if run.returncode == 0:
+            return found
+        m = re.search(r"whole_game\.play:(\d+): (.*)", run.stdout + run.stderr)
+        if not m:
+            raise SystemExit("the whole game failed without a line: " + (run.stdout + run.stderr)[-400:])
+        line, what = int(m.group(1)), m.group(2)
+        with open(OUT, encoding="utf-8") as f:
+            before = f.read().split("\n")[:line]
+        level = max(int(h.split()[3]) for h in before if h.startswith("# ---- level "))
+        played = [n for n in range(1, 41) if os.path.exists(os.path.join(CONTENT, "level_%d.json" % n))]
+        prev = max((n for n in played if n < level), default=None)
+        if "expected advert interstitial, saw none" in what:
+            found.discard(level)
+        elif prev is not None and prev not in found:
+            found.add(prev)
+        else:
+            raise SystemExit("whole_game.play:%d: %s (not an advert: mend the walkthrough or this tool)" % (line, what))
+    raise SystemExit("no advert placing found")
+
+
 if __name__ == "__main__":
-    build()
+    if "--adverts" in sys.argv[1:]:
+        ads = find_adverts(os.path.join(HERE, "..", "build", "dev", "aha"))
+        print("interstitials after levels", sorted(ads), "(put them into INTERSTITIAL_AFTER)")
+    else:
+        build()
