@@ -584,6 +584,32 @@ TEST_F(RenderTest, ContentEmojiTheFontLacksAreFaults) {
     EXPECT_NE(faults[0].what.find("🦄 (U+1F984)"), std::string::npos) << faults[0].what;
 }
 
+// What an opaque rectangle drawn later hides wholly (the transition's curtain over the level)
+// is not made or drawn; what shows past its edge still is, and the frame is the same.
+TEST_F(RenderTest, PicturesUnderAnOpaqueCurtainAreNotMade) {
+    Sprite("Ball", {0, 1}, {1, 1}, ShapePicture(Shape::Kind::Circle, kRed));
+    Node* spinner = Sprite("Spinner", {1, -1}, {1, 0.5f}, ShapePicture(Shape::Kind::Ellipse, kBlue));
+    spinner->localRotation = 30;
+    Node* top = Box("CurtainTop", {0, 2.5f}, {40, 5}, {0.17f, 0.18f, 0.26f, 1});
+    Node* bottom = Box("CurtainBottom", {0, -2.5f}, {40, 5}, {0.17f, 0.18f, 0.26f, 1});
+    FrameImage covered = Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 0) << "the ball and the spinner are under the two panels";
+    EXPECT_TRUE(Near(At(covered, {0, 1}), {0.17f, 0.18f, 0.26f, 1}));
+
+    bottom->SetPosition({0, -3.5f, 0});  // a gap opens over the spinner: the ball still hidden
+    Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 1) << "the spinner shows in the gap";
+    top->sprite->color = {1, 1, 1, 0.5f};  // see-through: hides nothing
+    FrameImage seen = Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 2) << "the ball, and the see-through panel's fill";
+    Renderer whole;
+    ASSERT_TRUE(whole.Init(true));
+    FrameImage w;
+    ASSERT_TRUE(whole.CaptureFrame(*engine, w));
+    EXPECT_TRUE(w.rgba == seen.rgba);
+    whole.Shutdown();
+}
+
 TEST_F(RenderTest, ParticlesFadeWithAge) {
     Node* n = engine->CreateNode("Sparks");
     n->particles = std::make_unique<ParticleView>();

@@ -1106,6 +1106,93 @@ struct Renderer::Impl {
         return true;
     }
 
+    // ---- what opaque fills drawn later hide ----
+    // An opaque one-colour rectangle drawn later in the frame (the transition's curtain panels)
+    // overwrites every pixel under it: a picture wholly under such rectangles is neither drawn
+    // nor made. Its pixels could not show, so the frame is the same.
+    struct Cover {
+        size_t order;  // its draw entry
+        SDL_Rect r;    // pixels it surely fills
+    };
+    std::vector<Cover> covers;
+    size_t drawing = 0;  // the draw entry being drawn
+
+    bool OpaqueSolid(const Picture& p, Color tint) const {
+        return SolidRect(p) && Byte(tint.a) == 255 && RasteriseShape(p.shape, 1, 1, 0).argb[0] >> 24 == 255;
+    }
+
+    static double Upright(double angle) {
+        angle = std::fmod(angle, 360.0);
+        if (angle < 0) angle += 360;
+        return angle < 0.01 || angle > 359.99 ? 0 : angle;
+    }
+
+    void FindCovers(const std::vector<DrawEntry>& order) {
+        covers.clear();
+        for (size_t i = 0; i < order.size(); ++i) {
+            Node* n = order[i].node;
+            SDL_FRect d{};
+            bool found = false;
+            if (n->image && n->rotation() == 0 && OpaqueSolid(n->image->picture, n->image->color)) {
+                d = RectPx(n->WorldRect());
+                found = true;
+            }
+            if (n->sprite && n->sprite->mask == SpriteView::Mask::None && Upright(-n->rotation()) == 0 &&
+                OpaqueSolid(n->sprite->picture, n->sprite->color)) {
+                Vec3 ls = n->lossyScale();
+                float w = std::fabs(n->sprite->size.x * ls.x) * ppu,
+                      h = std::fabs(n->sprite->size.y * ls.y) * ppu;
+                SDL_FPoint c = ToPx(n->position().xy());
+                d = {c.x - w / 2, c.y - h / 2, w, h};
+                found = w >= 0.5f && h >= 0.5f;
+            }
+            if (!found) continue;
+            // Filled wherever it lands within a pixel of its place, whatever texture size it takes.
+            int x0 = static_cast<int>(std::ceil(d.x + 1)), y0 = static_cast<int>(std::ceil(d.y + 1));
+            int x1 = static_cast<int>(std::floor(d.x + d.w - 1)),
+                y1 = static_cast<int>(std::floor(d.y + d.h - 1));
+            SDL_Rect r = Intersect({x0, y0, x1 - x0, y1 - y0}, clip);
+            if (x1 > x0 && y1 > y0 && r.w > 0 && r.h > 0) covers.push_back({i, r});
+        }
+    }
+
+    // Whether every pixel of the box is filled by covers drawn after the current entry.
+    bool Hidden(const SDL_FRect& box) {
+        if (covers.empty() || covers.back().order <= drawing) return false;
+        int x0 = static_cast<int>(std::floor(box.x)) - 2, y0 = static_cast<int>(std::floor(box.y)) - 2;
+        SDL_Rect b = Intersect({x0, y0, static_cast<int>(std::ceil(box.x + box.w)) + 2 - x0,
+                                static_cast<int>(std::ceil(box.y + box.h)) + 2 - y0},
+                               clip);
+        if (b.w <= 0 || b.h <= 0) return false;
+        std::vector<SDL_Rect> left{b}, next;
+        for (const Cover& c : covers) {
+            if (c.order <= drawing) continue;
+            next.clear();
+            for (const SDL_Rect& r : left) {
+                SDL_Rect in = Intersect(r, c.r);
+                if (in.w <= 0 || in.h <= 0) {
+                    next.push_back(r);
+                    continue;
+                }
+                // What of r the cover leaves: above, below, left and right of it.
+                if (in.y > r.y) next.push_back({r.x, r.y, r.w, in.y - r.y});
+                if (in.y + in.h < r.y + r.h) next.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+                if (in.x > r.x) next.push_back({r.x, in.y, in.x - r.x, in.h});
+                if (in.x + in.w < r.x + r.w)
+                    next.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+            }
+            left.swap(next);
+            if (left.empty()) return true;
+        }
+        return false;
+    }
+
+    // A box about a centre that holds the picture turned any way.
+    static SDL_FRect TurnBox(SDL_FPoint c, float w, float h) {
+        float r = std::sqrt(w * w + h * h) / 2;
+        return {c.x - r, c.y - r, 2 * r, 2 * r};
+    }
+
     void DrawSprite(Node* n) {
         const SpriteView& s = *n->sprite;
         if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
@@ -1119,9 +1206,11 @@ struct Renderer::Impl {
         double angle = -n->rotation();
         int flip = Flips(s.flipX != (sx < 0), s.flipY != (sy < 0));
 
-        angle = std::fmod(angle, 360.0);
-        if (angle < 0) angle += 360;
-        if (angle < 0.01 || angle > 359.99) angle = 0;
+        angle = Upright(angle);
+        if (Hidden(angle == 0 ? dst : TurnBox(c, w, h))) {
+            HoldsStill(&s, angle, w, h);  // judged as if drawn, so what it looks like next is the same
+            return;
+        }
         auto texture = [&] {
             bool still = HoldsStill(&s, angle, w, h);
             if (angle == 0 || !still) return PictureTex(s.picture, w, h, still);
@@ -1213,6 +1302,8 @@ struct Renderer::Impl {
         if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
         Vec3 ls = n->lossyScale();
         bool still = HoldsStill(&im, -n->rotation(), dst.w, dst.h);
+        if (Hidden(n->rotation() == 0 ? dst : TurnBox({dst.x + dst.w / 2, dst.y + dst.h / 2}, dst.w, dst.h)))
+            return;
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
             return;
         Blit(PictureTex(im.picture, dst.w, dst.h, still), dst, -n->rotation(), nullptr,
@@ -1378,8 +1469,10 @@ struct Renderer::Impl {
         curClip = clip;
         cmds.clear();
         recording = true;
-        for (const DrawEntry& d : DrawOrder(e)) {
-            Node* n = d.node;
+        std::vector<DrawEntry> order = DrawOrder(e);
+        FindCovers(order);
+        for (drawing = 0; drawing < order.size(); ++drawing) {
+            Node* n = order[drawing].node;
             if (n->image) DrawImage(n);
             if (n->sprite) DrawSprite(n);
             if (n->inputField) DrawInputField(n);
