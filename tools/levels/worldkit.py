@@ -114,7 +114,8 @@ def answer_bar(cls, placeholder="?", y=-660):
     cls.CheckField, where the counting levels keep their counter; y in canvas pixels."""
     field = children(ui("AnswerField", -170, 0, 560, 170, image={"shape": shape(fill=WHITE, outline="#6b5bd6",
                                                                                    width=8, corner=0.25)},
-                        input={"text": "", "placeholder": placeholder, "limit": 4, "numeric": True, "size": 96}))
+                        input={"text": "", "placeholder": placeholder, "limit": 4, "numeric": True, "selectOnFocus": True,
+                               "size": 96}))
     return children(panel("AnswerBar", 0, y, 1040, 230, fill="#fff8e7", edge="#f2c14e", corner=0.2), field,
                     button("OkBtn", 330, 0, 300, 170, text="OK", size=80, fill=GREEN, edge=GREEN_DARK,
                            on=[bind(".", "CheckField", cls)]))

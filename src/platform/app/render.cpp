@@ -1383,6 +1383,9 @@ struct Renderer::Impl {
             if (t.t) {
                 float tw = static_cast<float>(t.w) * sx, th = static_cast<float>(t.h) * sy;
                 SDL_FRect dst{left, box.y + (box.h - th) / 2, tw, th};
+                // A selected text sits on a light band, as a phone shows it.
+                if (f.focused && f.selected && !empty)
+                    PushFill(dst, {0.68f, 0.85f, 1.0f, 1.0f}, SDL_BLENDMODE_BLEND);
                 Blit(t, dst, 0, nullptr, 0, empty ? kPlaceholderGrey : f.textColor);
                 Blit(emoji, dst, 0, nullptr, 0, Color::White());
                 if (!empty) textW = tw;

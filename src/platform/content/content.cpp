@@ -1056,6 +1056,7 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
               {"placeholder", &in.placeholder},
               {"limit", &in.characterLimit},
               {"numeric", &in.numeric},
+              {"selectOnFocus", &in.selectOnFocus},
               {"size", &in.fontSize},
               {"color", &in.textColor}},
              [&](const std::string& k, const Json& v, const std::string& p) {

@@ -230,6 +230,7 @@ bool Input::TypeText(const std::string& text) {
             bool sign = len == 1 && ch[0] == '-' && f.text.empty();
             if (!digit && !sign) continue;
         }
+        if (f.selected) f.text.clear(), f.selected = false;  // the first key replaces the selection
         if (f.characterLimit > 0 && CodePoints(f.text) >= static_cast<size_t>(f.characterLimit)) break;
         f.text += ch;
     }
@@ -240,6 +241,11 @@ bool Input::KeyBackspace() {
     Node* n = focusedField();
     if (!n) return false;
     std::string& t = n->inputField->text;
+    if (n->inputField->selected) {
+        n->inputField->selected = false;
+        t.clear();
+        return true;
+    }
     while (!t.empty()) {
         auto c = static_cast<unsigned char>(t.back());
         t.pop_back();

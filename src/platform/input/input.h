@@ -47,7 +47,9 @@
 //   took it).
 // - A press on an input field focuses it; a press anywhere else ends the edit (onEndEdit).
 //   Enter also ends it. Typed text respects numeric (digits, and '-' as first character)
-//   and characterLimit (in characters, not bytes).
+//   and characterLimit (in characters, not bytes). A field with selectOnFocus has its text
+//   selected when it takes the focus: the first character typed replaces it, Backspace
+//   clears it (a key that the numeric rule drops leaves the selection as it is).
 //
 // Slides (a rub or a stir) run from UiDispatch::Run as well:
 // - While finger 0 is down, the node under it that has an onSlide binding (the topmost

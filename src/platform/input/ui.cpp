@@ -107,6 +107,8 @@ void UiDispatch::Run(Input& in) {
         if (in.focused_.get() && in.focused_.get() != field) EndEdit(in, true);
         if (field && !field->inputField->focused) {
             field->inputField->focused = true;
+            field->inputField->selected =
+                field->inputField->selectOnFocus && !field->inputField->text.empty();
             in.focused_ = field;
             if (HasWindow(e)) SDL_StartTextInput();
         }

@@ -97,6 +97,10 @@ struct InputFieldView {
     int characterLimit = 0;  // 0: no limit
     bool numeric = false;
     bool focused = false;
+    // The whole text is selected when the field takes the focus: the first key typed replaces
+    // it and Backspace clears it, as phone keyboards do with a field's old answer.
+    bool selectOnFocus = false;
+    bool selected = false;  // working: the text is selected
     float fontSize = 56;
     Color textColor = Color::Black();
     Bindings onEndEdit;
