@@ -22,6 +22,7 @@
 #include "levels/level_15.h"
 #include "levels/level_16.h"
 #include "levels/level_17.h"
+#include "levels/level_18.h"
 #include "levels/level_19.h"
 #include "levels/level_20.h"
 #include "levels/level_21.h"
@@ -138,6 +139,9 @@ void RegisterGameTypes() {
     RegisterController<Level_16_DragDrop, LevelDragDrop>("Level_16_DragDrop");
     RegisterController<Level_17_DragDrop, LevelDragDrop>("Level_17_DragDrop");
     RegisterController<Level_17_MultiTouch>("Level_17_MultiTouch");
+    RegisterController<Level_18_FlipDevice>("Level_18_FlipDevice");
+    RegisterController<Level_18_Turtle>("Level_18_Turtle");
+    RegisterController<Level_18_MoveAvoidCollider>("Level_18_MoveAvoidCollider");
     RegisterController<Level_19_ShootBird>("Level_19_ShootBird");
     RegisterController<Level_19_UpdateRock>("Level_19_UpdateRock");
     RegisterController<Level_19_DragDropAllFalse, LevelDragDrop>("Level_19_DragDropAllFalse");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_manager.h"
+#include "levels/level_18.h"
 #include "levels/level_20.h"
 #include "levels/level_32.h"
 #include "support/fixture.h"
@@ -75,6 +76,67 @@ TEST_F(PhoneTrickLevels, WinningScalesAreMetExactly) {
             EXPECT_EQ(GameManager::isWin, c.wins);
         }
     }
+}
+
+// The phone's pose turns the turtles the same way whether it comes from the accelerometer
+// (a phone), from the orientation itself (the desktop keys, play scripts): face down only.
+TEST_F(PhoneTrickLevels, Level18OnlyFaceDownTurnsTheTurtlesWhateverReportsIt) {
+    struct Case {
+        const char* what;
+        bool fromAccel;
+        Vec3 g;
+        DeviceOrientation o;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"accelerometer face down", true, {0, 0, 1}, {}, true},
+        {"accelerometer face up", true, {0, 0, -1}, {}, false},
+        {"accelerometer upside down", true, {0, 1, 0}, {}, false},
+        {"accelerometer on its side", true, {1, 0, 0}, {}, false},
+        {"orientation face down", false, {}, DeviceOrientation::FaceDown, true},
+        {"orientation face up", false, {}, DeviceOrientation::FaceUp, false},
+        {"orientation unknown", false, {}, DeviceOrientation::Unknown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartLevel(18);
+        if (c.fromAccel) {
+            engine().input().DeriveOrientationFromAccel(true);
+            Accelerate(c.g, 0.2f);
+        } else {
+            SetOrientation(c.o);
+            Frames(2);
+        }
+        auto* flip = FindController<Level_18_FlipDevice>();
+        EXPECT_EQ(flip->flipedTurtle, c.turns);
+        EXPECT_EQ(IsActive("Turtle2/OnFeet"), c.turns);
+        EXPECT_EQ(IsActive("Turtle2/OnBack"), !c.turns);
+        engine().input().DeriveOrientationFromAccel(false);
+    }
+}
+
+// The crawl draws from all spots but the last; with a single spot that one is always drawn.
+TEST_F(PhoneTrickLevels, Level18CrawlNeverDrawsTheLastSpot) {
+    StartLevel(18);
+    Node* turtle = Need("Turtle1");
+    auto* t = turtle->Get<Level_18_Turtle>();
+    ASSERT_EQ(t->pointCollider.size(), 5u);
+    // Keep only free spots: the first is taken by nobody once its turtle is far away.
+    Node* spot1 = t->pointCollider[0]->node();
+    Node* last = t->pointCollider[4]->node();
+    t->pointCollider = {t->pointCollider[3], t->pointCollider[4]};
+    for (int i = 0; i < 12; ++i) {
+        Tap("Turtle1");
+        Seconds(1.2f);
+        EXPECT_EQ(t->rd, 0);
+        EXPECT_NE(turtle->position(), last->position());
+    }
+    // One spot: index 0 every time, and no draw past the list.
+    t->pointCollider = {spot1->Get<Level_18_MoveAvoidCollider>()};
+    Tap("Turtle1");
+    Seconds(1.2f);
+    EXPECT_EQ(t->rd, 0);
+    EXPECT_NEAR(turtle->position().x, spot1->position().x, 1e-3f);
 }
 
 }  // namespace

@@ -187,6 +187,13 @@ void Node::SetRotation(float worldDegrees) {
     localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
 }
 
+void Node::TurnUpTowards(Vec3 world) {
+    Vec3 from = position();
+    float dx = world.x - from.x, dy = world.y - from.y;
+    if (dx == 0 && dy == 0) return;
+    SetRotation(std::atan2(dy, dx) / kDegToRad - 90);
+}
+
 Vec3 Node::lossyScale() const {
     if (!parent_) return localScale;
     Vec3 p = parent_->lossyScale();

@@ -53,6 +53,9 @@ class Node final : public Object {
     void SetPosition(Vec3 world);
     float rotation() const;  // world, degrees
     void SetRotation(float worldDegrees);
+    // Turns the node so that its up axis (local +y) points from its world position towards
+    // `world`; a point at its own position leaves it as it is.
+    void TurnUpTowards(Vec3 world);
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;         // local space of this node -> world
     Vec3 InverseTransformPoint(Vec3 world) const;  // world -> local space of this node
