@@ -28,9 +28,11 @@
 #include "levels/level_21.h"
 #include "levels/level_22.h"
 #include "levels/level_23.h"
+#include "levels/level_24.h"
 #include "levels/level_25.h"
 #include "levels/level_26.h"
 #include "levels/level_27.h"
+#include "levels/level_28.h"
 #include "levels/level_29.h"
 #include "levels/level_30.h"
 #include "levels/level_31.h"
@@ -152,9 +154,13 @@ void RegisterGameTypes() {
     RegisterController<Level_22_Tap_DragDrop, LevelDragDrop>("Level_22_Tap_DragDrop");
     RegisterController<Level_23_TapBird, LevelDragDrop>("Level_23_TapBird");
     RegisterController<Level_23_BirdMove>("Level_23_BirdMove");
+    RegisterController<Level_24_FlipDevice>("Level_24_FlipDevice");
+    RegisterController<Level_24_CountEgg>("Level_24_CountEgg");
+    RegisterController<Level_24_DragRock, LevelDragDrop>("Level_24_DragRock");
     RegisterController<Level_25_MoveDog, LevelDragDrop>("Level_25_MoveDog");
     RegisterController<Level_26_MoveDrag, LevelDragDrop>("Level_26_MoveDrag");
     RegisterController<Level_27_HPExchange, LevelDragDrop>("Level_27_HPExchange");
+    RegisterController<Level_28_FlipDevice>("Level_28_FlipDevice");
     RegisterController<Level_29_TapDragDrop, LevelDragDrop>("Level_29_TapDragDrop");
     RegisterController<Level_30_TapDragDrop, LevelDragDrop>("Level_30_TapDragDrop");
     RegisterController<Level_30_DropPos>("Level_30_DropPos");

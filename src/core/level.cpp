@@ -15,10 +15,19 @@ void Level::Start() {
         if (c >= '0' && c <= '9') myLevel += c;
     myLevelInt = DigitsOf(myLevel);
     Storage::SetCurrentLevel(myLevelInt);
+    // The desktop's help overlay names the key for the phone trick this level's hint tells of.
+    if (DataGane::_dataStringSta)
+        Engine::Get().services().SetLevelHint(DataGane::_dataStringSta->Row(myLevelInt - 1).hint);
     if (auto* root = RootGameobject::Of(node())) {
         root->RefreshSettingBar();
         root->ResetO();
     }
+}
+
+void Level::OnDestroy() {
+    // Off the level, the overlay names no level's key; a fresh copy already in play keeps its own.
+    Node* live = LiveLevel(node());
+    if (!live || live == node()) Engine::Get().services().SetLevelHint("");
 }
 
 void Level::OnEnable() {

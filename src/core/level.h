@@ -18,6 +18,7 @@ class Level : public Controller {
 
     void Start() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void RemoveMe();
     // The player is leaving this level (to the grid, home, a restart): from now on it counts as
     // gone for every delayed win or restart made for it, even while its slide-out still shows it.

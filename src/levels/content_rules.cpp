@@ -105,4 +105,46 @@ void RequirePinchReach(const ContentRuleCheck& c, const char* cls, const char* f
                     ": the level could never be won");
 }
 
+std::optional<int> PosListIndex(std::string_view name) {
+    long long v = 0;
+    bool any = false;
+    for (char ch : name) {
+        if (ch < '0' || ch > '9') continue;
+        any = true;
+        v = v * 10 + (ch - '0');
+        if (v > 1000000) return std::nullopt;
+    }
+    if (!any) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+void CheckPosListButtons(const ContentRuleCheck& c, const char* method, const std::string& what) {
+    const Value* list = c.FieldValue("posList");
+    size_t entries = list ? list->list.size() : 0;
+    for (size_t i = 0; i < c.proto.nodes.size(); ++i) {
+        const ProtoNode& pn = c.proto.nodes[i];
+        for (size_t k = 0; k < pn.onClick.size(); ++k) {
+            const ProtoBinding& b = pn.onClick[k];
+            if (b.node != c.node || b.method != method || b.arg.node < 0) continue;
+            const ProtoNode& button = c.proto.nodes[b.arg.node];
+            std::string at = "button/onClick/" + std::to_string(k);
+            std::string named = what + " \"" + button.name + "\"";
+            if (button.name == "2") {
+                if (!button.simpleAnimation)
+                    c.fault(static_cast<int>(i), at,
+                            named + " wobbles with its simple animation, but has none");
+                continue;
+            }
+            auto index = PosListIndex(button.name);
+            if (!index)
+                c.fault(static_cast<int>(i), at,
+                        named + " has no digits: " + method + " reads them as an index into posList");
+            else if (static_cast<size_t>(*index) >= entries)
+                c.fault(static_cast<int>(i), at,
+                        named + " names posList entry " + std::to_string(*index) + ", but posList has " +
+                            std::to_string(entries) + " entries");
+        }
+    }
+}
+
 }  // namespace aha

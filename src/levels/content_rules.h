@@ -3,6 +3,7 @@
 // the file and the path; the game logs the same line and plays on.
 #pragma once
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "platform/registry/classdb.h"
@@ -24,6 +25,12 @@ void RequireSlideBinding(const ContentRuleCheck& c, const char* cls, const char*
 std::string ReferencedName(const ContentRuleCheck& c, const char* field);
 // The index of the node a reference field points at, -1 when it is not set.
 int ReferencedNode(const ContentRuleCheck& c, const char* field);
+// The index a button's name gives into a posList: its digits; none when it has none.
+std::optional<int> PosListIndex(std::string_view name);
+// Every button bound to `method` (Unlock) must name an entry of the controller's posList by
+// the digits of its name, and button "2" needs its simple animation: otherwise the press would
+// read past the list or play nothing. `what` is what the level calls its buttons ("sign").
+void CheckPosListButtons(const ContentRuleCheck& c, const char* method, const std::string& what);
 // A number as a message shows it: 0.1, 130, 1e+06.
 std::string NumberText(float v);
 

@@ -4,6 +4,7 @@
 // dropped on a "@DROP" node wins.
 #pragma once
 #include "levels/drag_drop.h"
+#include "levels/rat_path.h"
 
 namespace aha {
 
@@ -33,13 +34,9 @@ class Level_33_DragDropWin : public LevelDragDrop {
     void OnPointerDrop() override;
 
   private:
-    struct Leg {
-        const Ref<Node>& to;
-        float seconds;
-    };
     // The rat walks the legs one after the other; `seconds` after the start the path ends in
     // a loss at `wrongAt`, with `eaten` gone.
-    void RatPath(std::initializer_list<Leg> legs, float seconds, Ref<Node> wrongAt, Ref<Node> eaten);
+    void RatPath(std::initializer_list<RatLeg> legs, float seconds, Ref<Node> wrongAt, Ref<Node> eaten);
 };
 
 }  // namespace aha

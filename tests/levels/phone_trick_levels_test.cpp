@@ -33,6 +33,17 @@ TEST_F(PhoneTrickLevels, ContentRulesNameTheFileAndPath) {
     const RuleCase cases[] = {
         {20, "", "", "", ""},
         {32, "", "", "", ""},
+        {18, "", "", "", ""},
+        {24, "", "", "", ""},
+        {28, "", "", "", ""},
+        // a turtle is used by child index: on its back, on its feet, set straight
+        {18, "\"TurtleList\": [", "\"TurtleList\": [\"Beach\", ", "root/children/Beach", "it has 0"},
+        // a button bound to Unlock is an index into posList by its digits
+        {24, "\"node\": \"4\"", "\"node\": \"Rat\"", "root/children/4/button/onClick/0",
+         "button \"Rat\" has no digits"},
+        {24, "\"normalEgg\": \"NestEgg\"", "",
+         "root/children/Yard/controllers/Level_24_FlipDevice/fields/normalEgg", "is not set"},
+        {28, "\"mask\": \"EyeMask\"", "\"mask\": \"TearEnd\"", "root/children/TearEnd", "needs a sprite"},
         // a pinch that stops above 0.1 leaves the tiger too big for ever
         {20, "\"min\": 0.1,", "\"min\": 0.11,", "root/children/Tiger/pinch/min", "could never be won"},
         {20, "\"pinch\": {", "\"scale\": [0.1, 0.1], \"pinch\": {", "root/children/Tiger/scale",

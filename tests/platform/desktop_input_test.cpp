@@ -293,6 +293,41 @@ TEST(DesktopHelp, EveryKeyIsListedInTheOverlayAndTheDocument) {
     }
 }
 
+// A level whose hint tells of a phone trick gets the overlay's line naming the key for it.
+TEST(DesktopHelp, ALevelHintOfAPhoneTrickNamesItsKey) {
+    const struct {
+        const char* hint;
+        const char* key;  // "" : no line
+    } cases[] = {
+        {"Turn your phone face down, then tap two turtles.", "F lays"},
+        {"Turn the phone upside down first. There are 14.", "U turns"},
+        {"Turn your phone upside down so the tear runs back.", "U turns"},
+        {"No opener needed: shake your phone hard, as you would shake the bottle.", "hold S"},
+        {"Pinch the sun much, much bigger.", "mouse wheel"},
+        {"Drag the baby into the cot.", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string line = DesktopHelpForHint(c.hint);
+        if (!*c.key)
+            EXPECT_EQ(line, "") << c.hint;
+        else
+            EXPECT_NE(line.find(c.key), std::string::npos) << c.hint << " -> " << line;
+    }
+    // Every hint of the game that turns or shakes the phone is covered.
+    std::ifstream f(std::string(AHA_SOURCE_DIR) + "/content/data/level_texts.json");
+    std::string row;
+    int tricks = 0;
+    std::regex trick("\"hint\": \"(.*(upside down|face down|shake|[Pp]inch).*)\"");
+    while (std::getline(f, row)) {
+        std::smatch m;
+        if (!std::regex_search(row, m, trick)) continue;
+        ++tricks;
+        EXPECT_NE(DesktopHelpForHint(m[1]), "") << m[1];
+    }
+    EXPECT_GT(tricks, 0);
+}
+
 TEST(DesktopHelp, F12ScreenshotsGoBesideTheBinary) {
     std::string path = DesktopScreenshotPath(42);
     std::filesystem::path p(path);

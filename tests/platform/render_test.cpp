@@ -326,6 +326,55 @@ TEST_F(RenderTest, MasksClipToTheParentSprite) {
     (void)window;
 }
 
+// A mask node of its own, anywhere in the scene: the tear below shows outside (or inside) the
+// eye's picture while the eye is switched on, and everywhere while it is off or gone; a
+// transparent mask picture masks as well as a drawn one.
+TEST_F(RenderTest, MasksBySeparateNodeOnlyWhileItIsActive) {
+    Node* eye = Box("Eye", {1, 1}, {1, 1}, kGreen);
+    Node* tear = Box("Tear", {0, 0}, {4, 4}, kRed);  // drawn above the eye
+    tear->sprite->maskByNode = true;
+    tear->sprite->maskNode = eye;
+    struct Case {
+        const char* what;
+        SpriteView::Mask mask;
+        bool eyeOn, eyeSeen;
+        Color inEye, outside;
+    } cases[] = {
+        {"outside, eye on", SpriteView::Mask::VisibleOutside, true, true, kGreen, kRed},
+        {"outside, eye off", SpriteView::Mask::VisibleOutside, false, true, kRed, kRed},
+        {"outside, eye clear", SpriteView::Mask::VisibleOutside, true, false, Color::White(), kRed},
+        {"inside, eye on", SpriteView::Mask::VisibleInside, true, true, kRed, Color::White()},
+        {"inside, eye off", SpriteView::Mask::VisibleInside, false, true, Color::White(), Color::White()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tear->sprite->mask = c.mask;
+        eye->SetActive(c.eyeOn);
+        eye->sprite->color = c.eyeSeen ? kGreen : Color::Clear();
+        eye->sprite->picture.shape.fill = c.eyeSeen ? kGreen : Color::Clear();
+        FrameImage f = Frame();
+        // The tear draws above the eye, so inside the eye only a hole shows the eye.
+        EXPECT_TRUE(Near(At(f, {1, 1}), c.inEye)) << Show(At(f, {1, 1}));
+        EXPECT_TRUE(Near(At(f, {-1, -1}), c.outside)) << Show(At(f, {-1, -1}));
+        EXPECT_TRUE(Near(At(f, {1.6f, 1}), c.outside)) << "just beside the eye";
+    }
+    // The parent no longer counts: the tear under a sprite of its own keeps the eye's mask.
+    Node* window = Box("Window", {-1, -1}, {1, 1}, kBlue);
+    tear->SetParent(window);
+    eye->SetActive(true);
+    eye->sprite->picture.shape.fill = kGreen;
+    eye->sprite->color = kGreen;
+    tear->sprite->mask = SpriteView::Mask::VisibleOutside;
+    FrameImage f = Frame();
+    EXPECT_TRUE(Near(At(f, {-1, -1}), kRed)) << Show(At(f, {-1, -1}));
+    EXPECT_TRUE(Near(At(f, {1, 1}), kGreen)) << Show(At(f, {1, 1}));
+    // Gone: nothing masks.
+    engine->Destroy(eye);
+    engine->Step();
+    f = Frame();
+    EXPECT_TRUE(Near(At(f, {1, 1}), kRed)) << Show(At(f, {1, 1}));
+}
+
 TEST_F(RenderTest, TextAlignsWithinItsRect) {
     Node* label = Label("ab", {0, 0}, {1000, 200}, TextView::Align::Left);
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -322,6 +323,19 @@ void DesktopInputReset() {
     s = State{};
     s.sensor = sensor;
     s.sensorTried = tried;
+}
+
+std::string DesktopHelpForHint(const std::string& hint) {
+    std::string h;
+    for (char c : hint) h += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&](const char* words) { return h.find(words) != std::string::npos; };
+    // The order matters: "upside down" before "down", the phone's pose before a pinch.
+    if (has("face down")) return "This level: F lays the phone face down (P stands it up again)";
+    if (has("upside down")) return "This level: U turns the phone upside down (P turns it back)";
+    if (has("landscape") || has("on its side")) return "This level: L / R turn the phone on its side";
+    if (has("shake")) return "This level: hold S to shake the phone";
+    if (has("pinch")) return "This level: pinch with the mouse wheel, Ctrl + left drag or a right drag";
+    return "";
 }
 
 std::vector<std::string> DesktopHelpLines() {

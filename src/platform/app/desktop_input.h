@@ -16,6 +16,10 @@ void DesktopInput(Engine& engine, const SDL_Event& event, int gameX, int gameY, 
 void DesktopInputFrame(Engine& engine);
 // The lines of the in-game help overlay (key H).
 std::vector<std::string> DesktopHelpLines();
+// The line of the help overlay for a level whose hint tells of a phone trick (turning the phone
+// face down or upside down, shaking it, pinching): the key that does it on the desktop. "" when
+// the hint names none.
+std::string DesktopHelpForHint(const std::string& hint);
 // Forgets keys, buttons and fingers held so far (a new engine, a test).
 void DesktopInputReset();
 

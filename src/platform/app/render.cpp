@@ -993,9 +993,12 @@ struct Renderer::Impl {
     static int Flips(bool x, bool y) { return (x ? SDL_FLIP_HORIZONTAL : 0) | (y ? SDL_FLIP_VERTICAL : 0); }
 
     // Where a masked sprite's parent shows, axis-aligned, in drawable pixels.
+    // The mask is the parent, or the sprite's own mask node, which masks only while it is
+    // active (and not at all once it is gone).
     bool MaskHole(Node* n, SDL_Rect& hole) const {
-        Node* p = n->parent();
-        if (!p) return false;
+        const SpriteView& sv = *n->sprite;
+        Node* p = sv.maskByNode ? sv.maskNode.get() : n->parent();
+        if (!p || (sv.maskByNode && (p->destroyed() || !p->activeInHierarchy()))) return false;
         SDL_FRect r;
         if (p->sprite) {
             Vec3 s = p->lossyScale();
@@ -1455,6 +1458,11 @@ struct Renderer::Impl {
         line("Desktop controls", FontPx(48), true);
         y += 10 * ref;
         for (const std::string& s : DesktopHelpLines()) line(s, FontPx(34), false);
+        std::string level = engine ? DesktopHelpForHint(engine->services().levelHint()) : "";
+        if (!level.empty()) {
+            y += 10 * ref;
+            line(level, FontPx(38), true);
+        }
     }
 
     void Render(Engine& e) {

@@ -58,6 +58,10 @@ struct SpriteView {
     Color color = Color::White();
     bool flipX = false, flipY = false;
     enum class Mask { None, VisibleInside, VisibleOutside, VisibleOutsideRound } mask = Mask::None;
+    // The mask is the parent's picture, unless maskByNode: then it is maskNode's, a node
+    // anywhere in the scene, which masks only while it is active in the hierarchy.
+    bool maskByNode = false;
+    Ref<Node> maskNode;
 };
 
 struct TextView {

@@ -27,10 +27,14 @@ class Services {
     const std::string& notice() const { return notice_; }  // the desktop share notice
     float noticeTime = 0;                                  // seconds the notice stays up
     void Advance(float dt);                                // the engine's frame: the notice runs out
+    // The hint of the level in play ("" : none): the desktop's help overlay names the key
+    // that stands in for the phone trick it tells of.
+    void SetLevelHint(std::string hint) { levelHint_ = std::move(hint); }
+    const std::string& levelHint() const { return levelHint_; }
 
   private:
     int vibrations_ = 0;
-    std::string lastURL_, lastShared_, notice_;
+    std::string lastURL_, lastShared_, notice_, levelHint_;
     bool quitRequested_ = false;
     int targetFrameRate_ = 60;
     bool desktop_ = true, headless_ = true;
