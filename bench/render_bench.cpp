@@ -172,7 +172,8 @@ namespace {
 // (twenty cows, twelve chickens and the answer field: 58 pictures drawn) of 11, 27, 35, 37, 40;
 // 23 (the bird flies every frame, so part of the picture is drawn again each time) of 14, 19, 23;
 // 30 (the bar shrinks every frame, twenty-four sensing sides meet in contacts, eleven cells
-// set their highlight) of 30 and 38.
+// set their highlight) of 30 and 38;
+// 24 (sixteen eggs, the rocks, the rat and the counter bar) of levels 18, 20, 24, 28 and 32.
 void BM_PlayedLevelFrame(benchmark::State& state) {
     static const AppConfig config = [] {
         AppConfig c = GameConfig();
@@ -209,6 +210,7 @@ BENCHMARK(BM_PlayedLevelFrame)
     ->Arg(13)
     ->Arg(22)
     ->Arg(23)
+    ->Arg(24)
     ->Arg(30)
     ->Arg(37)
     ->Unit(benchmark::kMillisecond);

@@ -57,12 +57,16 @@ void Level_18_FlipDevice::Update() {
     FlipTurtle();
 }
 
-void Level_18_FlipDevice::FlipTurtle() {
-    for (auto& t : TurtleList) {
+void TurnTurtlesOver(const std::vector<Ref<Node>>& turtles) {
+    for (auto& t : turtles) {
         if (!t) continue;
         if (Node* feet = t->child(2)) feet->SetActive(true);
         if (Node* back = t->child(1)) back->SetActive(false);
     }
+}
+
+void Level_18_FlipDevice::FlipTurtle() {
+    TurnTurtlesOver(TurtleList);
 }
 
 void Level_18_Turtle::Describe(ClassBuilder<Level_18_Turtle>& b) {

@@ -8,6 +8,9 @@
 
 namespace aha {
 
+// Turns each of the turtles over: child 2 (on its feet) shown, child 1 (on its back) hidden.
+void TurnTurtlesOver(const std::vector<Ref<Node>>& turtles);
+
 class Level_18_FlipDevice : public Controller {
   public:
     static void Describe(ClassBuilder<Level_18_FlipDevice>& b);

@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/root_gameobject.h"
 #include "levels/content_rules.h"
+#include "levels/level_18.h"
 #include "levels/player_fire.h"
 #include "platform/engine.h"
 
@@ -26,11 +27,7 @@ void Level_24_FlipDevice::Update() {
 }
 
 void Level_24_FlipDevice::FlipTurtle() {
-    for (auto& t : TurtleList) {
-        if (!t) continue;
-        if (Node* on = t->child(2)) on->SetActive(true);
-        if (Node* off = t->child(1)) off->SetActive(false);
-    }
+    TurnTurtlesOver(TurtleList);  // nothing in this level calls it
 }
 
 // ---- the count ---------------------------------------------------------------------------
