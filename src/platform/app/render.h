@@ -23,9 +23,9 @@
 //   mask    a sprite with mask VisibleInside is drawn only inside the axis-aligned bounds of
 //           its parent's sprite (or the parent's rect when it has an image instead), and not
 //           at all when the parent has neither; with SpriteView::maskByNode the mask is another
-//           node's picture instead, masking only while that node is active (drawn or not); VisibleOutside is drawn everywhere except
-//           there, VisibleOutsideRound everywhere except the ellipse inscribed there (in
-//           bands two pixels tall: the round hole of a transition).
+//           node's picture instead, masking only while that node is active (drawn or not); VisibleOutside is
+//           drawn everywhere except there, VisibleOutsideRound everywhere except the ellipse inscribed there
+//           (in bands two pixels tall: the round hole of a transition).
 // Then the phone-services notice as a toast near the bottom, and the help overlay (key H).
 //
 // A frame is written down as a list of copies and fills before anything is drawn; what is the
