@@ -26,7 +26,7 @@ DROPPED = ("pref ", "date ", "restart", "screenshot ", "expect vibrations", "exp
            "expect advert", "advert ")
 # After these levels' Next the gathered play time passes 60 s and an interstitial comes up
 # over the next level (found by playing; the count starts again after each).
-INTERSTITIAL_AFTER = {9, 17, 23, 30, 38}
+INTERSTITIAL_AFTER = {9, 17, 22, 28, 31, 39}
 # The rate prompt comes 0.7 s after the win screen opens once the level left before was 2, 5,
 # 8, ...; once a day, so only the first time in a run of one day.
 RATE_PROMPT_AT = 3
