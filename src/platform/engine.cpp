@@ -128,6 +128,7 @@ Engine::Engine(const EngineOptions& o)
         }
     }
     prefs_.Open(dir);
+    if (!o.storeTrace.empty()) prefs_.TraceSaves(o.storeTrace);
 }
 
 Engine::~Engine() {

@@ -51,6 +51,7 @@ struct EngineOptions {
     std::string date;  // "YYYY-MM-DD": the local date at start
     AdsFill ads = AdsFill::Fill;
     bool echoLog = true;
+    std::string storeTrace;  // file that each store save is recorded in (kill trials); "" : none
     // Development aids switched on from the command line (--fps, --ad-panel).
     bool showFps = false;
     bool showAdPanel = false;

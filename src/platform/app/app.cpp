@@ -40,12 +40,12 @@ constexpr const char* kUsage =
     "usage: aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]\n"
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
     "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n"
-    "           [--frame-times FILE]\n";
+    "           [--frame-times FILE] [--store-trace FILE]\n";
 
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
          fps = false, adPanel = false;
-    std::string script, dataDir, date, screenshots, content, scene, frameTimes;
+    std::string script, dataDir, date, screenshots, content, scene, frameTimes, storeTrace;
     uint32_t seed = 1;
     AdsFill ads = AdsFill::Fill;
     long frames = -1;  // headless without a script: stop after this many frames
@@ -84,13 +84,14 @@ int ParseOptions(int argc, char** argv, Options& o) {
             return -1;
         } else if (a == "--script" || a == "--data-dir" || a == "--date" || a == "--screenshots" ||
                    a == "--content" || a == "--scene" || a == "--seed" || a == "--ads" || a == "--frames" ||
-                   a == "--frame-times") {
+                   a == "--frame-times" || a == "--store-trace") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--script") o.script = v;
             if (a == "--data-dir") o.dataDir = v;
             if (a == "--screenshots") o.screenshots = v;
             if (a == "--content") o.content = v;
             if (a == "--scene") o.scene = v;
+            if (a == "--store-trace") o.storeTrace = v;
             if (a == "--frame-times") o.frameTimes = v;
             if (a == "--date") {
                 int y, m, d;
@@ -552,6 +553,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     eo.ads = o.ads;
     eo.showFps = o.fps;
     eo.showAdPanel = o.adPanel;
+    eo.storeTrace = o.storeTrace;
     if (o.fresh) {
         if (!MakeTempDir(fresh)) {
             std::fprintf(stderr, "aha: cannot make a temporary folder for --fresh\n");

@@ -2,7 +2,7 @@
 //   aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]
 //       [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]
 //       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]
-//       [--frame-times FILE]
+//       [--frame-times FILE] [--store-trace FILE]
 #pragma once
 #include <functional>
 #include <optional>

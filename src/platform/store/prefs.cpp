@@ -240,7 +240,20 @@ std::string KeepBackup(const std::string& main, const std::string& bak) {
 }  // namespace
 
 Prefs::Prefs() = default;
-Prefs::~Prefs() = default;
+Prefs::~Prefs() {
+    if (traceFd_ >= 0) ::close(traceFd_);
+}
+
+void Prefs::TraceSaves(const std::string& file) {
+    if (traceFd_ >= 0) ::close(traceFd_);
+    traceFd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (traceFd_ < 0) LogWarning("prefs: cannot write the save trace " + file + ": " + std::strerror(errno));
+}
+
+// One write a line, straight to the file: a killed process loses none that it wrote.
+void Prefs::Trace(const std::string& line) {
+    if (traceFd_ >= 0) WriteAll(traceFd_, line + "\n");
+}
 
 void Prefs::Open(const std::string& dir) {
     values_.clear();
@@ -353,6 +366,12 @@ void Prefs::Save() {
             values.push_back(std::move(e));
         }
         json doc = {{"format", kFormat}, {"checksum", ChecksumOf(values)}, {"values", values}};
+        if (traceFd_ >= 0) {
+            json all = json::object();
+            for (auto& [key, value] : values_) std::visit([&, &k = key](auto& v) { all[k] = v; }, value);
+            Trace(json{{"saving", saves_ + 1}, {"values", all}}.dump(-1, ' ', false,
+                                                                     json::error_handler_t::replace));
+        }
         std::string main = (fs::path(dir_) / kFile).string(), tmp = main + ".tmp", bak = main + ".bak";
         err = WriteSynced(tmp, doc.dump(1) + "\n");
         if (err.empty() && mainGood_) err = KeepBackup(main, bak);
@@ -372,6 +391,7 @@ void Prefs::Save() {
         saveFailing_ = true;
         return;
     }
+    Trace("{\"saved\": " + std::to_string(++saves_) + "}");
     if (saveFailing_) LogInfo("prefs: the store is saved again");
     saveFailing_ = false;
     mainGood_ = true;

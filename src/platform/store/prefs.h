@@ -15,6 +15,8 @@ class Prefs {
   public:
     Prefs();
     ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
     // Opens (or creates) the store in dir. Reads what is there; never throws.
     void Open(const std::string& dir);
     const std::string& dir() const { return dir_; }
@@ -31,6 +33,10 @@ class Prefs {
     void FlushIfDirty();  // the engine's end-of-frame write
     bool dirty() const { return dirty_; }
     bool saveFailing() const { return saveFailing_; }  // the last save could not be written
+    // Appends a line to file before each save, with every value, and one after it is complete:
+    //   {"saving": N, "values": {key: int or text, ...}}   then   {"saved": N}
+    // so that a process that kills the game can tell what the store on disk must hold.
+    void TraceSaves(const std::string& file);
 
   private:
     using Value = std::variant<int32_t, std::string>;
@@ -39,6 +45,9 @@ class Prefs {
     bool dirty_ = false;
     bool mainGood_ = false;     // the store file on disk is a verified good copy (safe to back up)
     bool saveFailing_ = false;  // the last save failed; warn once per run of failures
+    int traceFd_ = -1;
+    long saves_ = 0;
+    void Trace(const std::string& line);
 };
 
 }  // namespace aha
