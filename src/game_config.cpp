@@ -1,11 +1,16 @@
 #include "game_config.h"
 
+#include <climits>
+#include <memory>
+
 #include "core/audio_manager.h"
+#include "core/constants.h"
 #include "core/data.h"
 #include "core/game_manager.h"
 #include "core/level.h"
 #include "core/pause.h"
 #include "core/root_gameobject.h"
+#include "platform/app/playscript.h"
 #include "platform/engine.h"
 #include "progression/daily.h"
 #include "register_game_types.h"
@@ -135,6 +140,45 @@ std::string ScreenOf(Engine& engine) {
     return "home";
 }
 
+// Error lines the game writes on purpose: the splash's name and its load progress, the scene
+// name a reload writes, a level that is not built yet.
+bool KnownErrorLine(const std::string& line) {
+    if (line == "SPLASH" || line == "PlayOk" || line == "PlayOK" || line == "Splash") return true;
+    if (!line.empty() && line.find_first_not_of("0123456789.e-+") == std::string::npos) return true;
+    return WildcardMatch("level * is not available yet", line);
+}
+
+// What random play must never do to the game: ideas below zero, the highest level going down,
+// two levels at once in the level container, a level left under the menus.
+std::function<std::string(Engine&)> MonkeyInvariants() {
+    auto highest = std::make_shared<int>(INT_MIN);
+    auto underMenu = std::make_shared<int>(0);  // frames with a level in the menu phase
+    return [highest, underMenu](Engine& e) -> std::string {
+        Prefs& p = e.prefs();
+        if (p.HasKey(Constants::Idea) && p.GetInt(Constants::Idea, 0) < 0)
+            return "ideas below 0: " + std::to_string(p.GetInt(Constants::Idea, 0));
+        int level = p.GetInt(Constants::Level, 0);
+        if (level < *highest)
+            return "the highest level went down from " + std::to_string(*highest) + " to " +
+                   std::to_string(level);
+        *highest = level;
+        auto* root = e.FindController<RootGameobject>(true);
+        if (!root || !root->level) return "";
+        int levels = LevelsIn(root->level.get());
+        std::string names;
+        for (Node* c : root->level->children())
+            if (!c->destroyed() && c->name.find("Level") != std::string::npos)
+                names += (names.empty() ? "" : ", ") + c->name;
+        if (levels > 1) return std::to_string(levels) + " levels in the level container: " + names;
+        // Leaving for the grid sets the menu phase at once and removes the level as the slide
+        // begins (0.2 s): a level still there a second later is left under the menus.
+        *underMenu = levels == 1 && GameManager::GamePhase == "Menu_Phase" ? *underMenu + 1 : 0;
+        if (*underMenu > 60)
+            return "the phase has been Menu_Phase for a second with " + names + " in the level container";
+        return "";
+    };
+}
+
 }  // namespace
 
 AppConfig GameConfig() {
@@ -147,6 +191,8 @@ AppConfig GameConfig() {
     c.readState = ReadGameStatic;
     c.soundClipForField = ClipForField;
     c.contentNotes = ContentNotes;
+    c.monkeyInvariants = MonkeyInvariants;
+    c.knownErrorLine = KnownErrorLine;
     c.screenOf = ScreenOf;
     c.levelContainer = LevelContainer;
     return c;

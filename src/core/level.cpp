@@ -70,6 +70,13 @@ Node* LiveLevel(Node* anyNodeOfScene) {
     return live;
 }
 
+int LevelsIn(const Node* container) {
+    int n = 0;
+    if (container)
+        for (Node* child : container->children()) n += IsLevelChild(child);
+    return n;
+}
+
 void LeaveLevels(Node* container) {
     if (!container) return;
     for (Node* child : container->children())

@@ -39,6 +39,8 @@ bool IsLive(const Ref<Node>& levelInstance);
 // Removes every level under the container (each child whose name contains "Level" and that is
 // not already going); returns the number of the last one removed, or `none` when there was none.
 int RemoveLevels(Node* container, int none);
+// How many levels stand under the container, left ones that are not yet removed included.
+int LevelsIn(const Node* container);
 // Marks every level under the container as left, without removing it yet.
 void LeaveLevels(Node* container);
 

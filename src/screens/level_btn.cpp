@@ -56,6 +56,9 @@ void LevelBtn::StartGame() {
         return;
     }
     if (Storage::GetMaxLevel() < myLevelInt) return;  // locked: silent
+    // The grid stays under a level while it slides in (and while a level left for the grid
+    // is removed): a second button pressed then would put two levels in the container.
+    if (root && LevelsIn(root->level.get()) > 0) return;
     GameManager::isIdeaRemove = false;
     GameManager::isPopupOpen = false;
     Node* lv = InstantiateLevel(node(), myLevelInt);

@@ -162,6 +162,17 @@ TEST_F(GameFlow, LockedButtonIsSilentAndStartingWritesTheQuestionLine) {
     Play("expect pref currentLevel 3");
 }
 
+TEST_F(GameFlow, AnotherButtonPressedWhileALevelComesInStartsNothing) {
+    BootWith({1, 2}, "pref level 2");
+    StartLevel(1);  // the level slides in over the grid, whose buttons are still under a finger
+    Find("Grid", true)->Walk([](Node* n) {
+        if (auto* b = n->Get<LevelBtn>(); b && DigitsOf(n->name) == 2) b->StartGame();
+    });
+    Frames(2);
+    EXPECT_EQ(LevelsUnderContainer(), 1);
+    Play("expect level 1\nexpect state currentLevel 1");
+}
+
 TEST_F(GameFlow, SecondMusicIsLeftAloneOnlyByLevelOne) {
     BootWith({1, 2}, "pref level 2");
     Node* music2 = Need("Audio")->Find("Music2");

@@ -13,6 +13,7 @@
 
 #include "platform/app/desktop_input.h"
 #include "platform/app/frame_times.h"
+#include "platform/app/monkey.h"
 #include "platform/app/playscript.h"
 #include "platform/app/render.h"
 #include "platform/app/sample_controllers.h"
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "usage: aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]\n"
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
     "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n"
-    "           [--frame-times FILE] [--store-trace FILE]\n";
+    "           [--frame-times FILE] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script "
+    "FILE]]\n";
 
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
@@ -48,7 +50,10 @@ struct Options {
     std::string script, dataDir, date, screenshots, content, scene, frameTimes, storeTrace;
     uint32_t seed = 1;
     AdsFill ads = AdsFill::Fill;
-    long frames = -1;  // headless without a script: stop after this many frames
+    long frames = -1;    // headless without a script: stop after this many frames
+    double monkey = -1;  // --monkey MINUTES
+    int level = 0;       // --level N: the level the monkey starts in
+    std::string monkeyScript;
 };
 
 // Returns 0 when parsed, else the exit code (the message is printed).
@@ -84,7 +89,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
             return -1;
         } else if (a == "--script" || a == "--data-dir" || a == "--date" || a == "--screenshots" ||
                    a == "--content" || a == "--scene" || a == "--seed" || a == "--ads" || a == "--frames" ||
-                   a == "--frame-times" || a == "--store-trace") {
+                   a == "--frame-times" || a == "--store-trace" || a == "--monkey" || a == "--level" ||
+                   a == "--monkey-script") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--script") o.script = v;
             if (a == "--data-dir") o.dataDir = v;
@@ -105,6 +111,18 @@ int ParseOptions(int argc, char** argv, Options& o) {
             }
             if (a == "--ads" && !ParseAdsFill(v, o.ads))
                 return fail("--ads wants fill, nofill or slow, not " + v);
+            if (a == "--monkey") {
+                float m;
+                if (!ParseFloat(v, m) || m <= 0 || m > 1e6f)
+                    return fail("--monkey wants minutes above 0, not " + v);
+                o.monkey = m;
+            }
+            if (a == "--level") {
+                int n;
+                if (!ParseInt(v, n) || n < 1) return fail("--level wants a level number, not " + v);
+                o.level = n;
+            }
+            if (a == "--monkey-script") o.monkeyScript = v;
             if (a == "--frames") {
                 int n;
                 if (!ParseInt(v, n) || n < 0) return fail("--frames wants a whole number, not " + v);
@@ -211,6 +229,7 @@ class Session {
 
     bool Launch(const DateTime* clock, const AdsFill* fill, std::string& error) {
         engine_ = std::make_unique<Engine>(eo_);
+        ++launches;
         Engine& e = *engine_;
         if (!opts_.script.empty() && opts_.headless) e.log().SetQuietInfo(true);
         if (clock) e.clock().Set(*clock);
@@ -246,6 +265,7 @@ class Session {
     Engine& engine() { return *engine_; }
     Renderer& renderer() { return renderer_; }
     bool windowClosed = false;
+    int launches = 0;  // engines made so far: a restart makes a new one
 
   private:
     const AppConfig& cfg_;
@@ -452,7 +472,9 @@ PlayHooks PlayHooksOf(const AppConfig& cfg) {
 
 namespace {
 
-int RunScript(Session& s, const Options& o, const std::string& text, const AppConfig& cfg) {
+// What a play script needs from this run: the game's hooks, the frame budget or real-time
+// pacing, and a restart that waits for the game's scene again.
+PlayHooks ScriptHooks(Session& s, const Options& o, const AppConfig& cfg) {
     PlayHooks hooks = PlayHooksOf(cfg);
     hooks.screenshotDir = o.screenshots;
     auto pacer = std::make_shared<Pacer>();
@@ -479,6 +501,11 @@ int RunScript(Session& s, const Options& o, const std::string& text, const AppCo
     hooks.restart = [&s, &o, &cfg, step = hooks.stepFrame](std::string& err) {
         return s.Restart(err) && WaitForScene(s, o, cfg, step, err);
     };
+    return hooks;
+}
+
+int RunScript(Session& s, const Options& o, const std::string& text, const AppConfig& cfg) {
+    PlayHooks hooks = ScriptHooks(s, o, cfg);
     std::string waitError;
     if (!WaitForScene(s, o, cfg, hooks.stepFrame, waitError)) {
         std::fprintf(stderr, "%s: %s\n", o.script.c_str(), waitError.c_str());
@@ -500,6 +527,64 @@ int RunScript(Session& s, const Options& o, const std::string& text, const AppCo
         std::printf("fps: %llu frames in %.3f s\n", static_cast<unsigned long long>(script.framesRun()), sec);
     }
     return 0;
+}
+
+// The monkey: random input through the play-script interpreter, with the invariants checked
+// after every frame (the game's own, and no error line in the log but the ones it means).
+int RunMonkeyMode(Session& s, const Options& o, const AppConfig& cfg) {
+    PlayHooks hooks = ScriptHooks(s, o, cfg);
+    std::string waitError;
+    if (!WaitForScene(s, o, cfg, hooks.stepFrame, waitError)) {
+        std::fprintf(stderr, "monkey: %s\n", waitError.c_str());
+        return 2;
+    }
+    auto game = cfg.monkeyInvariants ? cfg.monkeyInvariants() : std::function<std::string(Engine&)>();
+    struct Watch {
+        uint64_t frames = 0, faultFrame = 0;
+        std::string fault;
+        int launch = 0;
+        size_t errorsSeen = 0;
+    };
+    auto w = std::make_shared<Watch>();
+    auto check = [&s, &cfg, game, w]() -> std::string {
+        Engine& e = s.engine();
+        if (w->launch != s.launches) w->launch = s.launches, w->errorsSeen = 0;
+        const auto& errors = e.log().errorLines();
+        for (; w->errorsSeen < errors.size(); ++w->errorsSeen)
+            if (!cfg.knownErrorLine || !cfg.knownErrorLine(errors[w->errorsSeen]))
+                return "an error line in the log: " + errors[w->errorsSeen];
+        return game ? game(e) : "";
+    };
+    auto inner = hooks.stepFrame;
+    hooks.stepFrame = [&s, inner, check, w] {
+        if (inner)
+            inner();
+        else
+            s.engine().Step();
+        ++w->frames;
+        if (w->fault.empty() && !(w->fault = check()).empty()) w->faultFrame = w->frames;
+    };
+    PlayScript script(hooks);
+    MonkeyOptions mo;
+    mo.minutes = o.monkey;
+    mo.seed = o.seed;
+    mo.level = o.level;
+    mo.date = o.date.empty() ? s.engine().clock().Now().Format("yyyy-MM-dd") : o.date;
+    mo.failScript =
+        o.monkeyScript.empty() ? "monkey-seed" + std::to_string(o.seed) + ".play" : o.monkeyScript;
+    MonkeyHooks mh;
+    mh.engine = [&s]() -> Engine& { return s.engine(); };
+    int lineNo = 0;
+    mh.run = [&script, &lineNo](const std::string& line) {
+        PlayResult r = script.RunLine(line, "monkey", ++lineNo);
+        if (r.code == 2 && !Engine::Get().services().quitRequested())
+            std::fprintf(stderr, "%s\n", r.message.c_str());
+        return r.code;
+    };
+    mh.fault = [w] { return w->fault; };
+    mh.frame = [w] { return w->frames; };
+    mh.faultFrame = [w] { return w->faultFrame; };
+    return RunMonkey(mo, mh);
 }
 
 }  // namespace
@@ -595,6 +680,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         }
         if (o.benchStartup)
             rc = BenchStartup(s, o);
+        else if (o.monkey > 0)
+            rc = RunMonkeyMode(s, o, config);
         else if (!o.script.empty())
             rc = RunScript(s, o, scriptText, config);
         else if (o.headless)

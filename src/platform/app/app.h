@@ -2,7 +2,7 @@
 //   aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]
 //       [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]
 //       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]
-//       [--frame-times FILE] [--store-trace FILE]
+//       [--frame-times FILE] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script FILE]]
 #pragma once
 #include <functional>
 #include <optional>
@@ -40,6 +40,12 @@ struct AppConfig {
     // What the player sees now, for the frame-time run ("home", "level 3", "transition");
     // unset: the scene's name.
     std::function<std::string(Engine&)> screenOf;
+    // The monkey (--monkey): a fresh checker of the game's invariants for each run, called after
+    // every frame with the current engine; "" while they hold.
+    std::function<std::function<std::string(Engine&)>()> monkeyInvariants;
+    // Error-level log lines the game writes on purpose, as diagnostics; any other is a fault
+    // to the monkey.
+    std::function<bool(const std::string& line)> knownErrorLine;
 };
 
 int RunApp(int argc, char** argv, const AppConfig& config);

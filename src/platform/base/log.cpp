@@ -8,6 +8,7 @@ namespace aha {
 
 void Log::Write(LogLevel level, const std::string& line) {
     lines_.push_back(line);
+    if (level == LogLevel::Error) errors_.push_back(line);
     if (!echo_ || (quietInfo_ && level == LogLevel::Info)) return;
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
     std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());

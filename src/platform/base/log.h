@@ -11,12 +11,14 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
   public:
     void Write(LogLevel level, const std::string& line);
-    const std::vector<std::string>& lines() const { return lines_; }  // every line since start
-    void SetEcho(bool echo) { echo_ = echo; }                         // stderr on or off
-    void SetQuietInfo(bool quiet) { quietInfo_ = quiet; }             // info lines to the sink only
+    const std::vector<std::string>& lines() const { return lines_; }        // every line since start
+    const std::vector<std::string>& errorLines() const { return errors_; }  // the error-level ones
+    void SetEcho(bool echo) { echo_ = echo; }                               // stderr on or off
+    void SetQuietInfo(bool quiet) { quietInfo_ = quiet; }                   // info lines to the sink only
 
   private:
     std::vector<std::string> lines_;
+    std::vector<std::string> errors_;
     bool echo_ = true;
     bool quietInfo_ = false;
 };
