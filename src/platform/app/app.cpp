@@ -134,9 +134,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     }
     if (o.fresh && !o.dataDir.empty()) return fail("--fresh and --data-dir cannot be used together");
     // Headless with nothing to play would run for ever in silence.
-    if (o.headless && o.script.empty() && o.frames < 0 && !o.benchStartup && !o.checkContent)
+    if (o.headless && o.script.empty() && o.frames < 0 && !o.benchStartup && !o.checkContent && o.monkey <= 0)
         return fail(
-            "--headless needs a play script to run (--script FILE) or a number of frames (--frames N)");
+            "--headless needs a play script to run (--script FILE), a number of frames (--frames N) or "
+            "--monkey MINUTES");
     // A window draws on its own; timing its frames would draw every frame twice.
     if (!o.frameTimes.empty() && !o.headless) return fail("--frame-times needs --headless");
     return 0;
