@@ -48,14 +48,10 @@ std::string Quoted(const std::string& target) {
 
 namespace {
 std::string Point(Vec2 p) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "at:%.9g,%.9g", p.x, p.y);
-    return buf;
+    return PointTarget(p);
 }
 std::string SecondsText(float s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", s);
-    return buf;
+    return ExactNumber(s);
 }
 }  // namespace
 

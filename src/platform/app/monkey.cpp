@@ -12,16 +12,13 @@
 namespace aha {
 namespace {
 
+// Points to a thousandth and times to a hundredth keep the replay script readable.
 std::string At(Vec2 p) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "at:%.3f,%.3f", p.x, p.y);
-    return buf;
+    return PointTarget({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000});
 }
 
 std::string Seconds(float s) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", s);
-    return buf;
+    return ExactNumber(std::round(s * 100) / 100);
 }
 
 class Monkey {

@@ -133,6 +133,16 @@ bool ParseFloat(std::string_view s, float& out) {
     return ParseNumber(s, out) && std::isfinite(out);
 }
 
+std::string PointTarget(Vec2 p) {
+    return "at:" + ExactNumber(p.x) + "," + ExactNumber(p.y);
+}
+
+std::string ExactNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
 bool WildcardMatch(std::string_view pattern, std::string_view text) {
     // Iterative glob with one back-track point: linear enough for log lines.
     size_t p = 0, t = 0, star = std::string_view::npos, mark = 0;

@@ -80,6 +80,9 @@ Vec2 NodePoint(Engine& engine, Node* n);
 // Strict number parsing: the whole text, nothing else.
 bool ParseInt(std::string_view s, int& out);
 bool ParseFloat(std::string_view s, float& out);
+// A world point as a target ("at:X,Y") and a number, written so that they read back exactly.
+std::string PointTarget(Vec2 p);
+std::string ExactNumber(float v);
 
 class PlayScript {
   public:
