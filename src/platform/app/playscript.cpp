@@ -96,6 +96,9 @@ bool Fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// The longest stretch of simulated time one script command may take: one day.
+constexpr float kMaxScriptSeconds = 24 * 3600;
+
 // The whole of s as one number, a leading '+' allowed.
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
@@ -431,10 +434,17 @@ PlayResult PlayScript::Exec(Ctx& c) {
     const std::string& cmd = c.at(0);
     auto need = [&](size_t min, size_t max) { return c.size() >= min && c.size() <= max; };
     auto usage = [&](const std::string& form) { return c.Unrunnable("usage: " + form); };
-    auto badNumber = [&](const std::string& s) { return c.Unrunnable("malformed number " + Quote(s)); };
+    // A length of time past a simulated day would overflow the frame count (or run for hours):
+    // it is refused with the line, like a malformed number.
+    auto badNumber = [&](const std::string& s) {
+        float v;
+        if (ParseFloat(s, v) && v > kMaxScriptSeconds)
+            return c.Unrunnable("number " + Quote(s) + " out of range");
+        return c.Unrunnable("malformed number " + Quote(s));
+    };
     auto optSeconds = [&](size_t i, float def, float& out) {
         out = def;
-        return i >= c.size() || (ParseFloat(c.at(i), out) && out >= 0);
+        return i >= c.size() || (ParseFloat(c.at(i), out) && out >= 0 && out <= kMaxScriptSeconds);
     };
     auto point = [&](const std::string& target, Vec2& out, std::string& error) {
         auto p = ResolveTargetPoint(e, target, &error);
@@ -468,7 +478,7 @@ PlayResult PlayScript::Exec(Ctx& c) {
     if (cmd == "wait") {
         float s;
         if (!need(2, 2)) return usage("wait SECONDS");
-        if (!ParseFloat(c.at(1), s) || s < 0) return badNumber(c.at(1));
+        if (!ParseFloat(c.at(1), s) || s < 0 || s > kMaxScriptSeconds) return badNumber(c.at(1));
         Step(static_cast<int>(std::lround(s * 60.0)));
         return {};
     }
@@ -566,7 +576,8 @@ PlayResult PlayScript::Exec(Ctx& c) {
         if (!ParseFloat(c.at(2), g.y)) return badNumber(c.at(2));
         if (!ParseFloat(c.at(3), g.z)) return badNumber(c.at(3));
         float s = 0;
-        if (c.size() == 5 && (!ParseFloat(c.at(4), s) || s < 0)) return badNumber(c.at(4));
+        if (c.size() == 5 && (!ParseFloat(c.at(4), s) || s < 0 || s > kMaxScriptSeconds))
+            return badNumber(c.at(4));
         e.input().SetAcceleration(g);
         Step(c.size() == 5 ? FramesFor(s) : 1);
         e.input().SetAcceleration({0, -1, 0});
