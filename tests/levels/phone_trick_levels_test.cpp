@@ -12,21 +12,9 @@
 namespace aha {
 namespace {
 
-class PhoneTrickLevels : public test::EngineTest {
-  protected:
-    void StartLevel(int n) {
-        Boot("PlayOk");
-        Play("pref level " + std::to_string(n) + "\nstart " + std::to_string(n) + "\nwait 1");
-    }
-};
+class PhoneTrickLevels : public test::EngineTest {};
 
-struct RuleCase {
-    int level;
-    const char* from;   // a piece of the real template...
-    const char* to;     // ...replaced by this
-    const char* path;   // where the fault must be named ("" : no fault)
-    const char* fault;  // a part of its text
-};
+using RuleCase = test::LevelRule;
 
 TEST_F(PhoneTrickLevels, ContentRulesNameTheFileAndPath) {
     Boot();

@@ -14,21 +14,9 @@
 namespace aha {
 namespace {
 
-class RubFightTypedLevels : public test::EngineTest {
-  protected:
-    void StartLevel(int n) {
-        Boot("PlayOk");
-        Play("pref level " + std::to_string(n) + "\nstart " + std::to_string(n) + "\nwait 1");
-    }
-};
+class RubFightTypedLevels : public test::EngineTest {};
 
-struct RuleCase {
-    int level;
-    const char* from;   // a piece of the real template...
-    const char* to;     // ...replaced by this
-    const char* path;   // where the fault must be named ("" : no fault)
-    const char* fault;  // a part of its text
-};
+using RuleCase = test::LevelRule;
 
 TEST_F(RubFightTypedLevels, ContentRulesNameTheFileAndPath) {
     Boot();

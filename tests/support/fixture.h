@@ -44,6 +44,15 @@ struct BootOptions {
     AdsFill ads = AdsFill::Fill;
 };
 
+// One row of a table of faulty level templates, for ExpectLevelRule.
+struct LevelRule {
+    int level;
+    const char* from;   // a piece of the real template...
+    const char* to;     // ...replaced by this
+    const char* path;   // where the fault must be named ("" : no fault)
+    const char* fault;  // a part of its text
+};
+
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -108,6 +117,12 @@ class EngineTest : public ::testing::Test {
     // fault, at that path, whose text holds `fault`.
     void ExpectLevelRule(int level, const std::string& from, const std::string& to, const std::string& path,
                          const std::string& fault);
+
+    // Level n started from its grid button in the main scene, one second in.
+    void StartLevel(int n) {
+        Boot("PlayOk");
+        Play("pref level " + std::to_string(n) + "\nstart " + std::to_string(n) + "\nwait 1");
+    }
 
     const std::vector<std::string>& LogLines() { return engine_->log().lines(); }
     bool LogHas(const std::string& pattern);  // any line so far; `*` wildcards
