@@ -316,26 +316,6 @@ std::optional<Vec2> ResolveTargetPoint(Engine& e, const std::string& target, std
     return NodePoint(e, n);
 }
 
-// ---- the interpreter ----------------------------------------------------------------------------
-struct PlayScript::Ctx {
-    std::string file;
-    int line = 0;
-    std::vector<Token> tok;
-    PlayResult Done(int code, const std::string& what) const {
-        PlayResult r;
-        r.code = code;
-        r.line = line;
-        r.message = file + ":" + std::to_string(line) + ": " + what;
-        return r;
-    }
-    PlayResult Unrunnable(const std::string& what) const { return Done(2, what); }
-    PlayResult Failed(const std::string& expected, const std::string& saw) const {
-        return Done(1, "expected " + expected + ", saw " + saw);
-    }
-    size_t size() const { return tok.size(); }
-    const std::string& at(size_t i) const { return tok[i].text; }
-};
-
 namespace {
 // Tokens split on blanks; a double-quoted run (with \" and \\ escapes) stays one token.
 bool Tokenize(std::string_view line, std::vector<std::pair<std::string, bool>>& out, std::string& error) {
@@ -386,6 +366,724 @@ int FramesFor(float seconds) {
 
 }  // namespace
 
+// ---- the interpreter ----------------------------------------------------------------------------
+// One line being run: its words, where its arguments start (after "expect WHAT" for a check)
+// and the steps that commands share.
+struct PlayScript::Ctx {
+    PlayScript& script;
+    std::string file;
+    int line = 0;
+    std::vector<Token> tok;
+    size_t first = 1;
+
+    PlayResult Done(int code, const std::string& what) const {
+        PlayResult r;
+        r.code = code;
+        r.line = line;
+        r.message = file + ":" + std::to_string(line) + ": " + what;
+        return r;
+    }
+    PlayResult Unrunnable(const std::string& what) const { return Done(2, what); }
+    PlayResult Failed(const std::string& expected, const std::string& saw) const {
+        return Done(1, "expected " + expected + ", saw " + saw);
+    }
+    // The line's first word ("tap", "expect") and the arguments after the command's words.
+    const std::string& name() const { return tok[0].text; }
+    size_t args() const { return tok.size() - first; }
+    const std::string& arg(size_t i) const { return tok[first + i].text; }
+    bool quoted(size_t i) const { return tok[first + i].quoted; }
+
+    // A length of time past a simulated day would overflow the frame count (or run for hours):
+    // it is refused with the line, like a malformed number.
+    PlayResult BadNumber(const std::string& s) const {
+        float v;
+        if (ParseFloat(s, v) && v > kMaxScriptSeconds)
+            return Unrunnable("number " + Quote(s) + " out of range");
+        return Unrunnable("malformed number " + Quote(s));
+    }
+    // Argument i as a length of time, def when the line stops before it.
+    bool OptSeconds(size_t i, float def, float& out) const {
+        out = def;
+        return i >= args() || (ParseFloat(arg(i), out) && out >= 0 && out <= kMaxScriptSeconds);
+    }
+    bool Point(const std::string& target, Vec2& out, std::string& error) const {
+        auto p = ResolveTargetPoint(Engine::Get(), target, &error);
+        if (p) out = *p;
+        return p.has_value();
+    }
+
+    void Step(int frames = 1) { script.Step(frames); }
+    bool Quit() const { return script.quit(); }
+    const PlayHooks& hooks() const { return script.hooks_; }
+    bool Held(int f) const { return script.fingers_[f].down; }
+    Vec2 FingerAt(int f) const { return script.fingers_[f].world; }
+    void Finger(int f, bool down, Vec2 world) {
+        script.fingers_[f].down = down;
+        script.fingers_[f].world = world;
+        Engine& e = Engine::Get();
+        e.input().SetFinger(f, down, ToScreen(e, world));
+    }
+    // The held finger slides to `to` in a straight line, one step a frame.
+    void MoveFinger(int f, Vec2 to, float seconds) {
+        Vec2 from = FingerAt(f);
+        int n = FramesFor(seconds);
+        for (int i = 1; i <= n; ++i) {
+            float t = static_cast<float>(i) / n;
+            Finger(f, true, from + (to - from) * t);
+            Step();
+        }
+    }
+    // A new engine after `restart`: no finger held, the log read from its start.
+    void Relaunched() {
+        script.fingers_[0] = script.fingers_[1] = {};
+        script.logCursor_ = 0;
+        script.logEngine_ = Engine::HasCurrent() ? &Engine::Get() : nullptr;
+    }
+    // The log lines written since the previous `expect log`, as [from, lines.size()).
+    size_t TakeNewLog(const std::vector<std::string>& lines) {
+        Engine& e = Engine::Get();
+        if (script.logEngine_ != &e) {
+            script.logEngine_ = &e;
+            script.logCursor_ = 0;
+        }
+        size_t from = script.logCursor_;
+        script.logCursor_ = lines.size();
+        return from;
+    }
+};
+
+namespace {
+using Ctx = PlayScript::Ctx;
+
+// ---- commands -----------------------------------------------------------------------------------
+PlayResult Wait(Ctx& c) {
+    float s;
+    if (!ParseFloat(c.arg(0), s) || s < 0 || s > kMaxScriptSeconds) return c.BadNumber(c.arg(0));
+    c.Step(static_cast<int>(std::lround(s * 60.0)));
+    return {};
+}
+
+PlayResult Frames(Ctx& c) {
+    int n;
+    if (!ParseInt(c.arg(0), n) || n < 0) return c.BadNumber(c.arg(0));
+    c.Step(n);
+    return {};
+}
+
+// Finger f goes down at the target; a tap lifts it in the next frame.
+PlayResult Press(Ctx& c, int f, bool lift) {
+    Vec2 p;
+    std::string err;
+    if (!c.Point(c.arg(0), p, err)) return c.Unrunnable(err);
+    c.Finger(f, true, p);
+    c.Step();
+    if (lift) {
+        c.Finger(f, false, p);
+        c.Step();
+    }
+    return {};
+}
+
+PlayResult Release(Ctx& c, int f) {
+    c.Finger(f, false, c.FingerAt(f));
+    c.Step();
+    return {};
+}
+
+PlayResult Move(Ctx& c, int f) {
+    if (!c.Held(f))
+        return c.Unrunnable(c.name() + " needs a held finger (" + (f ? "press2" : "press") + " first)");
+    float s;
+    if (!c.OptSeconds(1, 0.2f, s)) return c.BadNumber(c.arg(1));
+    Vec2 p;
+    std::string err;
+    if (!c.Point(c.arg(0), p, err)) return c.Unrunnable(err);
+    c.MoveFinger(f, p, s);
+    return {};
+}
+
+PlayResult Drag(Ctx& c) {
+    float s;
+    if (!c.OptSeconds(2, 0.3f, s)) return c.BadNumber(c.arg(2));
+    Vec2 a, b;
+    std::string err;
+    if (!c.Point(c.arg(0), a, err) || !c.Point(c.arg(1), b, err)) return c.Unrunnable(err);
+    c.Finger(0, true, a);
+    c.Step();
+    c.MoveFinger(0, b, s);
+    c.Finger(0, false, b);
+    c.Step();
+    return {};
+}
+
+// Two fingers one world unit either side of the target: apart or together (pinch), or turned
+// about it (twist), then lifted.
+PlayResult TwoFingers(Ctx& c, bool pinch) {
+    float amount, s;
+    if (!ParseFloat(c.arg(1), amount) || (pinch && amount <= 0)) return c.BadNumber(c.arg(1));
+    if (!c.OptSeconds(2, 0.5f, s)) return c.BadNumber(c.arg(2));
+    Vec2 centre;
+    std::string err;
+    if (!c.Point(c.arg(0), centre, err)) return c.Unrunnable(err);
+    auto place = [&](float t) {
+        float radius = 1, angle = 0;
+        if (pinch)
+            radius = 1 + (amount - 1) * t;
+        else
+            angle = amount * t * 3.14159265358979f / 180.0f;
+        Vec2 d{radius * std::cos(angle), radius * std::sin(angle)};
+        c.Finger(0, true, centre + d);
+        c.Finger(1, true, centre - d);
+    };
+    place(0);
+    c.Step();
+    int n = FramesFor(s);
+    for (int i = 1; i <= n; ++i) {
+        place(static_cast<float>(i) / n);
+        c.Step();
+    }
+    c.Finger(0, false, c.FingerAt(0));
+    c.Finger(1, false, c.FingerAt(1));
+    c.Step();
+    return {};
+}
+
+PlayResult Accel(Ctx& c) {
+    Engine& e = Engine::Get();
+    Vec3 g;
+    if (!ParseFloat(c.arg(0), g.x)) return c.BadNumber(c.arg(0));
+    if (!ParseFloat(c.arg(1), g.y)) return c.BadNumber(c.arg(1));
+    if (!ParseFloat(c.arg(2), g.z)) return c.BadNumber(c.arg(2));
+    float s = 0;
+    bool timed = c.args() == 4;
+    if (timed && (!ParseFloat(c.arg(3), s) || s < 0 || s > kMaxScriptSeconds)) return c.BadNumber(c.arg(3));
+    e.input().SetAcceleration(g);
+    c.Step(timed ? FramesFor(s) : 1);
+    e.input().SetAcceleration({0, -1, 0});
+    return {};
+}
+
+PlayResult Shake(Ctx& c) {
+    Engine& e = Engine::Get();
+    float s;
+    if (!c.OptSeconds(0, 1.0f, s)) return c.BadNumber(c.arg(0));
+    int n = FramesFor(s);
+    for (int i = 0; i < n && !c.Quit(); ++i) {
+        e.input().SetAcceleration({0, i % 2 == 0 ? 3.0f : -3.0f, 0});
+        c.Step();
+    }
+    e.input().SetAcceleration({0, -1, 0});
+    return {};
+}
+
+PlayResult Orientation(Ctx& c) {
+    DeviceOrientation o;
+    if (!ParseOrientation(c.arg(0), o)) return c.Unrunnable("unknown orientation " + Quote(c.arg(0)));
+    Engine::Get().input().SetOrientation(o);
+    c.Step();
+    return {};
+}
+
+PlayResult Back(Ctx& c) {
+    Engine::Get().input().PressBack();
+    c.Step();
+    return {};
+}
+
+// A tap at the target: how a player gives an input field the focus.
+bool TapAt(Ctx& c, std::string& err) {
+    Vec2 p;
+    if (!c.Point(c.arg(0), p, err)) return false;
+    c.Finger(0, true, p);
+    c.Step();
+    c.Finger(0, false, p);
+    c.Step();
+    return true;
+}
+
+PlayResult Type(Ctx& c) {
+    std::string err;
+    if (!TapAt(c, err)) return c.Unrunnable(err);
+    std::string text = c.arg(1);
+    for (size_t i = 2; i < c.args(); ++i) text += " " + c.arg(i);
+    if (!Engine::Get().input().TypeText(text))
+        return c.Unrunnable("no input field took the focus at " + c.arg(0));
+    c.Step();
+    return {};
+}
+
+PlayResult Backspace(Ctx& c) {
+    int n = 1;
+    if (c.args() == 1 && (!ParseInt(c.arg(0), n) || n < 1)) return c.BadNumber(c.arg(0));
+    for (int i = 0; i < n; ++i) {
+        if (!Engine::Get().input().KeyBackspace())
+            return c.Unrunnable("backspace needs a focused input field (type first)");
+        c.Step();
+    }
+    return {};
+}
+
+PlayResult Clear(Ctx& c) {
+    std::string err;
+    if (!TapAt(c, err)) return c.Unrunnable(err);
+    Node* f = Engine::Get().input().focusedField();
+    if (!f) return c.Unrunnable("no input field took the focus at " + c.arg(0));
+    // One backspace a frame, as a player holding the key would.
+    while (!f->inputField->text.empty()) {
+        Engine::Get().input().KeyBackspace();
+        c.Step();
+    }
+    return {};
+}
+
+PlayResult Rub(Ctx& c) {
+    int strokes = 6;
+    if (c.args() >= 2 && (!ParseInt(c.arg(1), strokes) || strokes < 1)) return c.BadNumber(c.arg(1));
+    float s;
+    if (!c.OptSeconds(2, 0.1f, s)) return c.BadNumber(c.arg(2));
+    Vec2 p;
+    std::string err;
+    if (!c.Point(c.arg(0), p, err)) return c.Unrunnable(err);
+    // Back and forth across the target, each stroke a little longer than its slide needs.
+    float reach = 0.6f;
+    if (Node* n = ResolveTargetNode(Engine::Get(), c.arg(0), false, nullptr))
+        for (Node* x = n; x; x = x->parent())
+            if (x->pointerEvents && !x->pointerEvents->onSlide.empty()) {
+                reach = x->pointerEvents->slideDistance;
+                break;
+            }
+    Vec2 half{reach * 0.6f, 0};
+    c.Finger(0, true, p - half);
+    c.Step();
+    for (int i = 0; i < strokes; ++i) c.MoveFinger(0, i % 2 == 0 ? p + half : p - half, s);
+    c.Finger(0, false, c.FingerAt(0));
+    c.Step();
+    return {};
+}
+
+PlayResult Focus(Ctx& c) {
+    Engine::Get().SetFocus(c.arg(0) == "gained");
+    return {};
+}
+
+PlayResult App(Ctx& c) {
+    Engine::Get().SetPaused(c.arg(0) == "pause");
+    return {};
+}
+
+PlayResult Date(Ctx& c) {
+    int y, m, d;
+    if (!Clock::ParseDate(c.arg(0), y, m, d)) return c.Unrunnable("malformed date " + Quote(c.arg(0)));
+    Engine::Get().clock().SetDate(y, m, d);
+    return {};
+}
+
+PlayResult Ads(Ctx& c) {
+    AdsFill f = AdsFill::Fill;
+    ParseAdsFill(c.arg(0), f);  // one of the words its usage allows
+    Engine::Get().ads().SetFill(f);
+    return {};
+}
+
+PlayResult Advert(Ctx& c) {
+    // A tap that closes nothing (no advert, a countdown still running) is a player's tap too:
+    // the following checks show what it did.
+    Engine::Get().ads().CloseFullScreen();
+    c.Step();
+    return {};
+}
+
+PlayResult Pref(Ctx& c) {
+    Engine& e = Engine::Get();
+    int v;
+    if (c.quoted(1))
+        e.prefs().SetString(c.arg(0), c.arg(1));
+    else if (ParseInt(c.arg(1), v))
+        e.prefs().SetInt(c.arg(0), v);
+    else
+        return c.Unrunnable("pref value must be a whole number or a quoted text, not " + c.arg(1));
+    return {};
+}
+
+PlayResult Start(Ctx& c) {
+    int n;
+    if (!ParseInt(c.arg(0), n)) return c.BadNumber(c.arg(0));
+    if (!c.hooks().startLevel) return c.Unrunnable("this game cannot start levels from a script");
+    if (!c.hooks().startLevel(Engine::Get(), n))
+        return c.Unrunnable("level " + c.arg(0) + " could not be started");
+    return {};
+}
+
+PlayResult Restart(Ctx& c) {
+    if (!c.hooks().restart) return c.Unrunnable("this host cannot restart the game");
+    std::string err;
+    if (!c.hooks().restart(err)) return c.Unrunnable("restart failed: " + err);
+    c.Relaunched();
+    return {};
+}
+
+PlayResult Screenshot(Ctx& c) {
+    Engine& e = Engine::Get();
+    if (!e.renderer()) return c.Unrunnable("no renderer to take a screenshot with");
+    std::filesystem::path p(c.arg(0));
+    if (!p.has_extension()) p += ".png";  // every screenshot is a PNG
+    if (!p.has_parent_path() && !c.hooks().screenshotDir.empty())
+        p = std::filesystem::path(c.hooks().screenshotDir) / p;
+    if (!e.renderer()->SaveScreenshot(e, p.string()))
+        return c.Unrunnable("could not write screenshot " + p.string());
+    return {};
+}
+
+// ---- checks -------------------------------------------------------------------------------------
+Node* Find(const std::string& t, bool includeInactive) {
+    return ResolveTargetNode(Engine::Get(), t, includeInactive, nullptr);
+}
+
+// A target that is malformed (rather than simply absent) cannot be checked at all.
+std::optional<PlayResult> Malformed(Ctx& c, const std::string& t) {
+    std::string err;
+    if (t.rfind("at:", 0) == 0) return c.Unrunnable("a point names no node: " + Quote(t));
+    if (!ResolveTargetNode(Engine::Get(), t, true, &err) && err.rfind("no node", 0) != 0)
+        return c.Unrunnable(err);
+    return std::nullopt;
+}
+
+// `expect active|inactive|exists|gone T`: which one is the check's second word.
+PlayResult ExpectPresence(Ctx& c) {
+    const std::string& what = c.tok[1].text;
+    const std::string& t = c.arg(0);
+    if (auto bad = Malformed(c, t)) return *bad;
+    Node* active = Find(t, false);
+    Node* any = Find(t, true);
+    if (what == "active" && !active)
+        return c.Failed("active " + t, any ? "inactive" : "no node matching " + Quote(t));
+    if (what == "inactive" && (active || !any))
+        return c.Failed("inactive " + t, active ? "active" : "no node matching " + Quote(t));
+    if (what == "exists" && !any) return c.Failed("a node matching " + Quote(t), "none");
+    if (what == "gone" && any) return c.Failed("no node matching " + Quote(t), "node " + Quote(any->name));
+    return {};
+}
+
+PlayResult ExpectText(Ctx& c) {
+    const std::string& t = c.arg(0);
+    const std::string& want = c.arg(1);
+    if (auto bad = Malformed(c, t)) return *bad;
+    Node* n = Find(t, false);
+    if (!n) return c.Failed("text " + Quote(want) + " on " + t, "no active node matching " + Quote(t));
+    // An input field shows what was typed into it; otherwise the label on T or below it.
+    TextView* label = n->inputField ? nullptr : n->FindText();
+    if (!label && !n->inputField) return c.Failed("text " + Quote(want) + " on " + t, "no text label");
+    const std::string& shown = label ? label->text : n->inputField->text;
+    if (shown != want) return c.Failed("text " + Quote(want) + " on " + t, Quote(shown));
+    return {};
+}
+
+PlayResult ExpectPref(Ctx& c) {
+    Engine& e = Engine::Get();
+    const std::string& key = c.arg(0);
+    const std::string& want = c.arg(1);
+    bool has = e.prefs().HasKey(key);
+    // The store does not say a value's kind: an integer reads the same with any default.
+    bool isInt = has && e.prefs().GetInt(key, 0) == e.prefs().GetInt(key, 1);
+    std::string saw = !has    ? "none"
+                      : isInt ? std::to_string(e.prefs().GetInt(key))
+                              : Quote(e.prefs().GetString(key));
+    if (!c.quoted(1) && want == "none") {
+        if (has) return c.Failed("pref " + key + " none", saw);
+        return {};
+    }
+    if (c.quoted(1)) {
+        if (!has || isInt || e.prefs().GetString(key) != want)
+            return c.Failed("pref " + key + " " + Quote(want), saw);
+        return {};
+    }
+    int v;
+    if (!ParseInt(want, v)) return c.BadNumber(want);
+    if (!isInt || e.prefs().GetInt(key) != v) return c.Failed("pref " + key + " " + want, saw);
+    return {};
+}
+
+PlayResult ExpectState(Ctx& c) {
+    if (!c.hooks().readState) return c.Unrunnable("this game has no readable state");
+    auto v = c.hooks().readState(c.arg(0));
+    if (!v) return c.Unrunnable("unknown state " + Quote(c.arg(0)));
+    float a, b;
+    bool same = *v == c.arg(1) || (ParseFloat(*v, a) && ParseFloat(c.arg(1), b) && a == b);
+    if (!same) return c.Failed("state " + c.arg(0) + " " + c.arg(1), *v);
+    return {};
+}
+
+// `expect near T X,Y [TOL]` (world position) and `expect scale T X,Y [TOL]` (local scale).
+PlayResult ExpectVector(Ctx& c, bool near) {
+    const std::string& t = c.arg(0);
+    const std::string& xy = c.arg(1);
+    size_t comma = xy.find(',');
+    Vec2 want;
+    if (comma == std::string::npos || !ParseFloat(xy.substr(0, comma), want.x) ||
+        !ParseFloat(xy.substr(comma + 1), want.y))
+        return c.BadNumber(xy);
+    float tol = near ? 0.05f : 0.01f;
+    if (c.args() == 3 && (!ParseFloat(c.arg(2), tol) || tol < 0)) return c.BadNumber(c.arg(2));
+    if (auto bad = Malformed(c, t)) return *bad;
+    Node* n = Find(t, false);
+    std::string expected = c.tok[1].text + " " + t + " " + xy + " (within " + Num(tol) + ")";
+    if (!n) return c.Failed(expected, "no active node matching " + Quote(t));
+    Vec2 saw = near ? n->position().xy() : n->localScale.xy();
+    if (std::fabs(saw.x - want.x) > tol || std::fabs(saw.y - want.y) > tol)
+        return c.Failed(expected, Num(saw.x) + "," + Num(saw.y));
+    return {};
+}
+
+PlayResult ExpectSound(Ctx& c) {
+    std::string clip = c.hooks().soundClipForField ? c.hooks().soundClipForField(c.arg(0)) : c.arg(0);
+    const std::string& last = Engine::Get().audio().lastEffect();
+    if (last != clip) return c.Failed("sound " + clip, last.empty() ? "no sound" : last);
+    return {};
+}
+
+PlayResult ExpectVibrations(Ctx& c) {
+    int n;
+    if (!ParseInt(c.arg(0), n)) return c.BadNumber(c.arg(0));
+    int saw = Engine::Get().services().vibrations();
+    if (saw != n) return c.Failed(std::to_string(n) + " vibrations", std::to_string(saw));
+    return {};
+}
+
+// `expect url "…"` / `expect shared "…"`: the last URL opened or text shared.
+PlayResult ExpectService(Ctx& c, bool url) {
+    Services& s = Engine::Get().services();
+    const std::string& last = url ? s.lastURL() : s.lastShared();
+    if (!WildcardMatch(c.arg(0), last))
+        return c.Failed(c.tok[1].text + " " + Quote(c.arg(0)), last.empty() ? "none" : Quote(last));
+    return {};
+}
+
+PlayResult ExpectLog(Ctx& c) {
+    const auto& lines = Engine::Get().log().lines();
+    size_t from = c.TakeNewLog(lines);
+    std::string pattern = "*" + c.arg(0) + "*";
+    for (size_t i = from; i < lines.size(); ++i)
+        if (WildcardMatch(pattern, lines[i])) return {};
+    return c.Failed("a log line with " + Quote(c.arg(0)),
+                    from == lines.size() ? "no new log lines"
+                                         : std::to_string(lines.size() - from) + " other lines, the last " +
+                                               Quote(lines.back()));
+}
+
+PlayResult ExpectAdvert(Ctx& c) {
+    std::string kind = Engine::Get().ads().FullScreenKind();
+    if (kind != c.arg(0)) return c.Failed("advert " + c.arg(0), kind);
+    return {};
+}
+
+PlayResult ExpectBanner(Ctx& c) {
+    bool shown = Engine::Get().ads().BannerShown();
+    if (shown != (c.arg(0) == "shown")) return c.Failed("banner " + c.arg(0), shown ? "shown" : "hidden");
+    return {};
+}
+
+PlayResult ExpectLevel(Ctx& c) {
+    int n;
+    if (!ParseInt(c.arg(0), n)) return c.BadNumber(c.arg(0));
+    if (!c.hooks().levelContainer) return c.Unrunnable("this game has no level container");
+    Node* container = c.hooks().levelContainer(Engine::Get());
+    if (!container) return c.Failed("level " + c.arg(0), "no level container in the scene");
+    std::string saw;
+    for (Node* child : container->children()) {
+        if (child->destroyed()) continue;
+        if (DigitsOf(child->name) == n) return {};
+        saw += (saw.empty() ? "" : ", ") + child->name;
+    }
+    return c.Failed("level " + c.arg(0), saw.empty() ? "an empty level container" : saw);
+}
+
+// ---- the table ----------------------------------------------------------------------------------
+// Every command and check of the format, in the order the help lists them. The usage is the
+// command's arguments as "usage: ..." names them: a word in [brackets] may be left out, a word
+// in lower case is written as it is (one of those between |), and the last argument of a
+// kRest command takes the rest of the line.
+enum Flags : unsigned {
+    kFrames = 1,  // needs frames: refused once the game has quit
+    kRest = 2,
+};
+
+struct Command {
+    std::string_view name;   // "tap"; a check: "expect text"
+    std::string_view usage;  // "TARGET [SECONDS]"
+    unsigned flags;
+    PlayResult (*run)(Ctx&);
+    std::string_view help;
+};
+
+const Command kCommands[] = {
+    {"wait", "SECONDS", kFrames, Wait, "advance SECONDS seconds of game time (60 frames a second)"},
+    {"frames", "N", kFrames, Frames, "advance N frames"},
+    {"tap", "TARGET", kFrames, [](Ctx& c) { return Press(c, 0, true); },
+     "finger 0 (and the pointer) goes down at TARGET for one frame and lifts in the next; a tap on a "
+     "button clicks it"},
+    {"press", "TARGET", kFrames, [](Ctx& c) { return Press(c, 0, false); },
+     "finger 0 (and the pointer) goes down at TARGET and stays down"},
+    {"release", "", kFrames, [](Ctx& c) { return Release(c, 0); }, "finger 0 (and the pointer) lifts"},
+    {"move", "TARGET [SECONDS]", kFrames, [](Ctx& c) { return Move(c, 0); },
+     "the held finger 0 moves to TARGET in a straight line over SECONDS (default 0.2), one step a frame"},
+    {"drag", "FROM TO [SECONDS]", kFrames, Drag,
+     "press FROM, move to TO over SECONDS (default 0.3), release"},
+    {"press2", "TARGET", kFrames, [](Ctx& c) { return Press(c, 1, false); },
+     "finger 1, the second finger, goes down at TARGET and stays down"},
+    {"move2", "TARGET [SECONDS]", kFrames, [](Ctx& c) { return Move(c, 1); },
+     "the held finger 1 moves to TARGET over SECONDS (default 0.2)"},
+    {"release2", "", kFrames, [](Ctx& c) { return Release(c, 1); }, "finger 1 lifts"},
+    {"pinch", "TARGET FACTOR [SECONDS]", kFrames, [](Ctx& c) { return TwoFingers(c, true); },
+     "two fingers placed around TARGET move apart (FACTOR > 1) or together (FACTOR < 1) by FACTOR over "
+     "SECONDS (default 0.5), then lift"},
+    {"twist", "TARGET DEGREES [SECONDS]", kFrames, [](Ctx& c) { return TwoFingers(c, false); },
+     "two fingers placed around TARGET turn by DEGREES, counter-clockwise positive, over SECONDS "
+     "(default 0.5), then lift"},
+    {"accel", "X Y Z [SECONDS]", kFrames, Accel,
+     "the accelerometer reads (X, Y, Z) in g for SECONDS (default one frame), then rests at (0, -1, 0)"},
+    {"shake", "[SECONDS]", kFrames, Shake,
+     "the accelerometer's y alternates +3 and -3 g every frame for SECONDS (default 1)"},
+    {"orientation", "Portrait|PortraitUpsideDown|LandscapeLeft|...", kFrames, Orientation,
+     "the device orientation becomes Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, "
+     "FaceDown or Unknown, and stays"},
+    {"back", "", kFrames, Back, "the back key is pressed for one frame"},
+    {"type", "TARGET TEXT", kFrames | kRest, Type,
+     "focus the input field at TARGET and type TEXT (appended to what the field holds; a number field "
+     "drops what is not a digit)"},
+    {"backspace", "[N]", kFrames, Backspace,
+     "the Backspace key N times (default 1), one frame each, on the focused input field"},
+    {"clear", "TARGET", kFrames, Clear,
+     "focus the input field at TARGET and delete its text one Backspace a frame, as a player holding the "
+     "key"},
+    {"rub", "TARGET [STROKES] [SECONDS]", kFrames, Rub,
+     "a rub or a stir: finger 0 strokes across TARGET and back STROKES times (default 6), each stroke over "
+     "SECONDS (default 0.1) and 1.2 times the slide distance of TARGET's slide binding, then lifts"},
+    {"focus", "lost|gained", 0, Focus, "the app's focus callback"},
+    {"app", "pause|resume", 0, App, "the app's pause callback"},
+    {"date", "YYYY-MM-DD", 0, Date, "the local date jumps to that day, time of day kept"},
+    {"ads", "fill|nofill|slow", 0, Ads, "how the simulated advert network answers from now on, as --ads"},
+    {"advert", "close", kFrames, Advert,
+     "a player's tap on the close control of the full-screen advert on screen (a rewarded advert's works "
+     "once its countdown has run)"},
+    {"pref", "KEY VALUE", 0, Pref,
+     "write the progress store (test set-up; a number is stored as an integer, a quoted text as text)"},
+    {"start", "N", kFrames, Start,
+     "as the player's tap on level button N of the level grid, the grid brought up first as a player "
+     "would"},
+    {"restart", "", 0, Restart,
+     "the app quits as a player closes it (store saved) and starts again from the splash with the same "
+     "data dir and simulated clock"},
+    {"screenshot", "FILE", 0, Screenshot,
+     "write the current frame as a PNG (FILE without an extension gets .png, without a folder goes into "
+     "the --screenshots folder)"},
+
+    {"expect active", "TARGET", 0, ExpectPresence, "TARGET is active in the hierarchy"},
+    {"expect inactive", "TARGET", 0, ExpectPresence, "a node matches TARGET but none of them is active"},
+    {"expect exists", "TARGET", 0, ExpectPresence, "a node matches TARGET, active or not"},
+    {"expect gone", "TARGET", 0, ExpectPresence, "no node matches TARGET"},
+    {"expect text", "TARGET \"TEXT\"", 0, ExpectText,
+     "the text label on TARGET, or on its first descendant that has one, shows exactly TEXT"},
+    {"expect pref", "KEY VALUE|none", 0, ExpectPref,
+     "the progress store holds that value (none: the key is absent)"},
+    {"expect state", "NAME VALUE", 0, ExpectState, "a game-wide static has that value"},
+    {"expect near", "TARGET X,Y [TOLERANCE]", 0, [](Ctx& c) { return ExpectVector(c, true); },
+     "TARGET's world position is within TOLERANCE (default 0.05) of (X, Y)"},
+    {"expect scale", "TARGET X,Y [TOLERANCE]", 0, [](Ctx& c) { return ExpectVector(c, false); },
+     "TARGET's local scale x and y are within TOLERANCE (default 0.01) of those"},
+    {"expect sound", "CLIP", 0, ExpectSound,
+     "CLIP (an AudioManager clip field name, such as wrong) is the clip last started on the effects channel"},
+    {"expect vibrations", "N", 0, ExpectVibrations, "the phone has vibrated N times since start"},
+    {"expect url", "\"PATTERN\"", 0, [](Ctx& c) { return ExpectService(c, true); },
+     "the last URL opened matches PATTERN, where * stands for any run of characters"},
+    {"expect shared", "\"PATTERN\"", 0, [](Ctx& c) { return ExpectService(c, false); },
+     "the last text handed to the share sheet matches PATTERN (* as above)"},
+    {"expect log", "\"PATTERN\"", 0, ExpectLog,
+     "a log line containing PATTERN (* as above) was written since the previous expect log"},
+    {"expect advert", "interstitial|rewarded|none", 0, ExpectAdvert,
+     "the full-screen advert on screen is of that kind, or there is none"},
+    {"expect banner", "shown|hidden", 0, ExpectBanner, "the advert banner is shown or hidden"},
+    {"expect level", "N", 0, ExpectLevel,
+     "a level whose node name has the digits N stands under the level container"},
+};
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& cmd : kCommands)
+        if (cmd.name == name) return &cmd;
+    return nullptr;
+}
+
+// Splits on blanks.
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (true) {
+        s = Trim(s);
+        if (s.empty()) return out;
+        size_t sp = s.find(' ');
+        out.push_back(s.substr(0, sp));
+        if (sp == std::string_view::npos) return out;
+        s.remove_prefix(sp);
+    }
+}
+
+// A word written as it is: only lower-case letters and the | between choices.
+bool IsKeyword(std::string_view w) {
+    return !w.empty() && w.find_first_not_of("abcdefghijklmnopqrstuvwxyz|") == std::string_view::npos;
+}
+
+// Whether the line's arguments fit the command's usage: their count, and the words that
+// must be written as they are.
+bool FitsUsage(const Command& cmd, const Ctx& c) {
+    std::vector<std::string_view> words = Words(cmd.usage);
+    size_t min = 0;
+    for (auto w : words)
+        if (w.front() != '[') ++min;
+    if (c.args() < min || (!(cmd.flags & kRest) && c.args() > words.size())) return false;
+    for (size_t i = 0; i < words.size() && i < c.args(); ++i) {
+        std::string_view w = words[i];
+        if (w.front() == '[') w = w.substr(1, w.size() - 2);
+        if (!IsKeyword(w)) continue;
+        bool listed = false;
+        for (size_t at = 0; at <= w.size() && !listed;) {
+            size_t bar = std::min(w.find('|', at), w.size());
+            listed = w.substr(at, bar - at) == c.arg(i);
+            at = bar + 1;
+        }
+        if (!listed) return false;
+    }
+    return true;
+}
+
+std::string UsageOf(const Command& cmd) {
+    return std::string(cmd.name) + (cmd.usage.empty() ? "" : " ") + std::string(cmd.usage);
+}
+}  // namespace
+
+std::vector<PlayCommandInfo> PlayCommands() {
+    std::vector<PlayCommandInfo> out;
+    for (const Command& cmd : kCommands)
+        out.push_back({cmd.name, cmd.usage, cmd.help, (cmd.flags & kFrames) != 0});
+    return out;
+}
+
+std::string PlayScriptHelp() {
+    size_t width = 0;
+    for (const Command& cmd : kCommands) width = std::max(width, UsageOf(cmd).size());
+    std::string out =
+        "Play-script commands, one a line (aha --headless --fresh --script FILE.play; the format is in "
+        "docs/playscript.md).\nA TARGET is a node name's text, Text[k], A/B, class:Name, field:Class.field, "
+        "bound:Method or at:X,Y.\n\n";
+    bool checks = false;
+    for (const Command& cmd : kCommands) {
+        if (!checks && cmd.name.rfind("expect ", 0) == 0) {
+            checks = true;
+            out += "\nChecks (exit 1 when one does not hold):\n";
+        }
+        std::string usage = UsageOf(cmd);
+        out += "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(cmd.help) + "\n";
+    }
+    return out;
+}
+
 PlayScript::PlayScript(PlayHooks hooks) : hooks_(std::move(hooks)) {}
 PlayScript::~PlayScript() = default;
 
@@ -416,9 +1114,7 @@ PlayResult PlayScript::Run(const std::string& text, const std::string& file) {
 }
 
 PlayResult PlayScript::RunLine(const std::string& line, const std::string& file, int lineNo) {
-    Ctx c;
-    c.file = file;
-    c.line = lineNo;
+    Ctx c{*this, file, lineNo, {}};
     std::string_view s = Trim(line);
     if (s.empty() || s.front() == '#') return {};
     std::vector<std::pair<std::string, bool>> raw;
@@ -430,499 +1126,21 @@ PlayResult PlayScript::RunLine(const std::string& line, const std::string& file,
 }
 
 PlayResult PlayScript::Exec(Ctx& c) {
-    Engine& e = Engine::Get();
-    const std::string& cmd = c.at(0);
-    auto need = [&](size_t min, size_t max) { return c.size() >= min && c.size() <= max; };
-    auto usage = [&](const std::string& form) { return c.Unrunnable("usage: " + form); };
-    // A length of time past a simulated day would overflow the frame count (or run for hours):
-    // it is refused with the line, like a malformed number.
-    auto badNumber = [&](const std::string& s) {
-        float v;
-        if (ParseFloat(s, v) && v > kMaxScriptSeconds)
-            return c.Unrunnable("number " + Quote(s) + " out of range");
-        return c.Unrunnable("malformed number " + Quote(s));
-    };
-    auto optSeconds = [&](size_t i, float def, float& out) {
-        out = def;
-        return i >= c.size() || (ParseFloat(c.at(i), out) && out >= 0 && out <= kMaxScriptSeconds);
-    };
-    auto point = [&](const std::string& target, Vec2& out, std::string& error) {
-        auto p = ResolveTargetPoint(e, target, &error);
-        if (p) out = *p;
-        return p.has_value();
-    };
-    // Every command that needs frames refuses to run once the game has quit.
-    static const char* const kFrameCommands[] = {
-        "wait",  "frames",   "tap",   "press", "release",   "move",  "drag",        "press2",
-        "move2", "release2", "pinch", "twist", "accel",     "shake", "orientation", "back",
-        "type",  "advert",   "start", "rub",   "backspace", "clear"};
-    for (const char* fc : kFrameCommands)
-        if (cmd == fc && quit())
-            return c.Unrunnable("the game has quit; " + cmd + " cannot run (restart first)");
-
-    auto finger = [&](int f, bool down, Vec2 world) {
-        fingers_[f].down = down;
-        fingers_[f].world = world;
-        e.input().SetFinger(f, down, ToScreen(e, world));
-    };
-    auto moveFinger = [&](int f, Vec2 to, float seconds) {
-        Vec2 from = fingers_[f].world;
-        int n = FramesFor(seconds);
-        for (int i = 1; i <= n; ++i) {
-            float t = static_cast<float>(i) / n;
-            finger(f, true, from + (to - from) * t);
-            Step();
-        }
-    };
-
-    if (cmd == "wait") {
-        float s;
-        if (!need(2, 2)) return usage("wait SECONDS");
-        if (!ParseFloat(c.at(1), s) || s < 0 || s > kMaxScriptSeconds) return badNumber(c.at(1));
-        Step(static_cast<int>(std::lround(s * 60.0)));
-        return {};
+    const std::string& word = c.name();
+    const Command* cmd = nullptr;
+    if (word == "expect") {
+        if (c.tok.size() < 2) return c.Unrunnable("usage: expect WHAT ...");
+        c.first = 2;
+        cmd = FindCommand("expect " + c.tok[1].text);
+        if (!cmd) return c.Unrunnable("unknown check " + Quote("expect " + c.tok[1].text));
+    } else {
+        cmd = FindCommand(word);
+        if (!cmd) return c.Unrunnable("unknown command " + Quote(word));
     }
-    if (cmd == "frames") {
-        int n;
-        if (!need(2, 2)) return usage("frames N");
-        if (!ParseInt(c.at(1), n) || n < 0) return badNumber(c.at(1));
-        Step(n);
-        return {};
-    }
-    if (cmd == "tap" || cmd == "press" || cmd == "press2") {
-        if (!need(2, 2)) return usage(cmd + " TARGET");
-        Vec2 p;
-        std::string err;
-        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
-        int f = cmd == "press2" ? 1 : 0;
-        finger(f, true, p);
-        Step();
-        if (cmd == "tap") {
-            finger(f, false, p);
-            Step();
-        }
-        return {};
-    }
-    if (cmd == "release" || cmd == "release2") {
-        if (!need(1, 1)) return usage(cmd);
-        int f = cmd == "release2" ? 1 : 0;
-        finger(f, false, fingers_[f].world);
-        Step();
-        return {};
-    }
-    if (cmd == "move" || cmd == "move2") {
-        if (!need(2, 3)) return usage(cmd + " TARGET [SECONDS]");
-        int f = cmd == "move2" ? 1 : 0;
-        if (!fingers_[f].down)
-            return c.Unrunnable(cmd + " needs a held finger (" + (f ? "press2" : "press") + " first)");
-        float s;
-        if (!optSeconds(2, 0.2f, s)) return badNumber(c.at(2));
-        Vec2 p;
-        std::string err;
-        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
-        moveFinger(f, p, s);
-        return {};
-    }
-    if (cmd == "drag") {
-        if (!need(3, 4)) return usage("drag FROM TO [SECONDS]");
-        float s;
-        if (!optSeconds(3, 0.3f, s)) return badNumber(c.at(3));
-        Vec2 a, b;
-        std::string err;
-        if (!point(c.at(1), a, err) || !point(c.at(2), b, err)) return c.Unrunnable(err);
-        finger(0, true, a);
-        Step();
-        moveFinger(0, b, s);
-        finger(0, false, b);
-        Step();
-        return {};
-    }
-    if (cmd == "pinch" || cmd == "twist") {
-        if (!need(3, 4))
-            return usage(cmd + (cmd == "pinch" ? " TARGET FACTOR [SECONDS]" : " TARGET DEGREES [SECONDS]"));
-        float amount, s;
-        if (!ParseFloat(c.at(2), amount) || (cmd == "pinch" && amount <= 0)) return badNumber(c.at(2));
-        if (!optSeconds(3, 0.5f, s)) return badNumber(c.at(3));
-        Vec2 centre;
-        std::string err;
-        if (!point(c.at(1), centre, err)) return c.Unrunnable(err);
-        // Two fingers one world unit either side of the centre.
-        auto place = [&](float t) {
-            float radius = 1, angle = 0;
-            if (cmd == "pinch")
-                radius = 1 + (amount - 1) * t;
-            else
-                angle = amount * t * 3.14159265358979f / 180.0f;
-            Vec2 d{radius * std::cos(angle), radius * std::sin(angle)};
-            finger(0, true, centre + d);
-            finger(1, true, centre - d);
-        };
-        place(0);
-        Step();
-        int n = FramesFor(s);
-        for (int i = 1; i <= n; ++i) {
-            place(static_cast<float>(i) / n);
-            Step();
-        }
-        finger(0, false, fingers_[0].world);
-        finger(1, false, fingers_[1].world);
-        Step();
-        return {};
-    }
-    if (cmd == "accel") {
-        if (!need(4, 5)) return usage("accel X Y Z [SECONDS]");
-        Vec3 g;
-        if (!ParseFloat(c.at(1), g.x)) return badNumber(c.at(1));
-        if (!ParseFloat(c.at(2), g.y)) return badNumber(c.at(2));
-        if (!ParseFloat(c.at(3), g.z)) return badNumber(c.at(3));
-        float s = 0;
-        if (c.size() == 5 && (!ParseFloat(c.at(4), s) || s < 0 || s > kMaxScriptSeconds))
-            return badNumber(c.at(4));
-        e.input().SetAcceleration(g);
-        Step(c.size() == 5 ? FramesFor(s) : 1);
-        e.input().SetAcceleration({0, -1, 0});
-        return {};
-    }
-    if (cmd == "shake") {
-        if (!need(1, 2)) return usage("shake [SECONDS]");
-        float s;
-        if (!optSeconds(1, 1.0f, s)) return badNumber(c.at(1));
-        int n = FramesFor(s);
-        for (int i = 0; i < n && !quit(); ++i) {
-            e.input().SetAcceleration({0, i % 2 == 0 ? 3.0f : -3.0f, 0});
-            Step();
-        }
-        e.input().SetAcceleration({0, -1, 0});
-        return {};
-    }
-    if (cmd == "orientation") {
-        if (!need(2, 2)) return usage("orientation Portrait|PortraitUpsideDown|LandscapeLeft|...");
-        DeviceOrientation o;
-        if (!ParseOrientation(c.at(1), o)) return c.Unrunnable("unknown orientation " + Quote(c.at(1)));
-        e.input().SetOrientation(o);
-        Step();
-        return {};
-    }
-    if (cmd == "back") {
-        if (!need(1, 1)) return usage("back");
-        e.input().PressBack();
-        Step();
-        return {};
-    }
-    if (cmd == "type") {
-        if (c.size() < 3) return usage("type TARGET TEXT");
-        Vec2 p;
-        std::string err;
-        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
-        std::string text = c.at(2);
-        for (size_t i = 3; i < c.size(); ++i) text += " " + c.at(i);
-        finger(0, true, p);
-        Step();
-        finger(0, false, p);
-        Step();
-        if (!e.input().TypeText(text)) return c.Unrunnable("no input field took the focus at " + c.at(1));
-        Step();
-        return {};
-    }
-    if (cmd == "backspace") {
-        int n = 1;
-        if (!need(1, 2)) return usage("backspace [N]");
-        if (c.size() == 2 && (!ParseInt(c.at(1), n) || n < 1)) return badNumber(c.at(1));
-        for (int i = 0; i < n; ++i) {
-            if (!e.input().KeyBackspace())
-                return c.Unrunnable("backspace needs a focused input field (type first)");
-            Step();
-        }
-        return {};
-    }
-    if (cmd == "clear") {
-        if (!need(2, 2)) return usage("clear TARGET");
-        Vec2 p;
-        std::string err;
-        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
-        finger(0, true, p);
-        Step();
-        finger(0, false, p);
-        Step();
-        Node* f = e.input().focusedField();
-        if (!f) return c.Unrunnable("no input field took the focus at " + c.at(1));
-        // One backspace a frame, as a player holding the key would.
-        while (!f->inputField->text.empty()) {
-            e.input().KeyBackspace();
-            Step();
-        }
-        return {};
-    }
-    if (cmd == "rub") {
-        if (!need(2, 4)) return usage("rub TARGET [STROKES] [SECONDS]");
-        int strokes = 6;
-        if (c.size() >= 3 && (!ParseInt(c.at(2), strokes) || strokes < 1)) return badNumber(c.at(2));
-        float s;
-        if (!optSeconds(3, 0.1f, s)) return badNumber(c.at(3));
-        Vec2 p;
-        std::string err;
-        if (!point(c.at(1), p, err)) return c.Unrunnable(err);
-        // Back and forth across the target, each stroke a little longer than its slide needs.
-        float reach = 0.6f;
-        if (Node* n = ResolveTargetNode(e, c.at(1), false, nullptr))
-            for (Node* x = n; x; x = x->parent())
-                if (x->pointerEvents && !x->pointerEvents->onSlide.empty()) {
-                    reach = x->pointerEvents->slideDistance;
-                    break;
-                }
-        Vec2 half{reach * 0.6f, 0};
-        finger(0, true, p - half);
-        Step();
-        for (int i = 0; i < strokes; ++i) moveFinger(0, i % 2 == 0 ? p + half : p - half, s);
-        finger(0, false, fingers_[0].world);
-        Step();
-        return {};
-    }
-    if (cmd == "focus") {
-        if (!need(2, 2) || (c.at(1) != "lost" && c.at(1) != "gained")) return usage("focus lost|gained");
-        e.SetFocus(c.at(1) == "gained");
-        return {};
-    }
-    if (cmd == "app") {
-        if (!need(2, 2) || (c.at(1) != "pause" && c.at(1) != "resume")) return usage("app pause|resume");
-        e.SetPaused(c.at(1) == "pause");
-        return {};
-    }
-    if (cmd == "date") {
-        int y, m, d;
-        if (!need(2, 2)) return usage("date YYYY-MM-DD");
-        if (!Clock::ParseDate(c.at(1), y, m, d)) return c.Unrunnable("malformed date " + Quote(c.at(1)));
-        e.clock().SetDate(y, m, d);
-        return {};
-    }
-    if (cmd == "ads") {
-        AdsFill f;
-        if (!need(2, 2) || !ParseAdsFill(c.at(1), f)) return usage("ads fill|nofill|slow");
-        e.ads().SetFill(f);
-        return {};
-    }
-    if (cmd == "advert") {
-        if (!need(2, 2) || c.at(1) != "close") return usage("advert close");
-        // A tap that closes nothing (no advert, a countdown still running) is a player's
-        // tap too: the following checks show what it did.
-        e.ads().CloseFullScreen();
-        Step();
-        return {};
-    }
-    if (cmd == "pref") {
-        if (!need(3, 3)) return usage("pref KEY VALUE");
-        int v;
-        if (c.tok[2].quoted)
-            e.prefs().SetString(c.at(1), c.at(2));
-        else if (ParseInt(c.at(2), v))
-            e.prefs().SetInt(c.at(1), v);
-        else
-            return c.Unrunnable("pref value must be a whole number or a quoted text, not " + c.at(2));
-        return {};
-    }
-    if (cmd == "start") {
-        int n;
-        if (!need(2, 2)) return usage("start N");
-        if (!ParseInt(c.at(1), n)) return badNumber(c.at(1));
-        if (!hooks_.startLevel) return c.Unrunnable("this game cannot start levels from a script");
-        if (!hooks_.startLevel(e, n)) return c.Unrunnable("level " + c.at(1) + " could not be started");
-        return {};
-    }
-    if (cmd == "restart") {
-        if (!need(1, 1)) return usage("restart");
-        if (!hooks_.restart) return c.Unrunnable("this host cannot restart the game");
-        std::string err;
-        if (!hooks_.restart(err)) return c.Unrunnable("restart failed: " + err);
-        fingers_[0] = fingers_[1] = {};
-        logCursor_ = 0;
-        logEngine_ = Engine::HasCurrent() ? &Engine::Get() : nullptr;
-        return {};
-    }
-    if (cmd == "screenshot") {
-        if (!need(2, 2)) return usage("screenshot FILE");
-        if (!e.renderer()) return c.Unrunnable("no renderer to take a screenshot with");
-        std::filesystem::path p(c.at(1));
-        if (!p.has_extension()) p += ".png";  // every screenshot is a PNG
-        if (!p.has_parent_path() && !hooks_.screenshotDir.empty())
-            p = std::filesystem::path(hooks_.screenshotDir) / p;
-        if (!e.renderer()->SaveScreenshot(e, p.string()))
-            return c.Unrunnable("could not write screenshot " + p.string());
-        return {};
-    }
-    if (cmd == "expect") return Expect(c);
-    return c.Unrunnable("unknown command " + Quote(cmd));
-}
-
-PlayResult PlayScript::Expect(Ctx& c) {
-    Engine& e = Engine::Get();
-    if (c.size() < 2) return c.Unrunnable("usage: expect WHAT ...");
-    const std::string& what = c.at(1);
-    auto need = [&](size_t min, size_t max) { return c.size() >= min && c.size() <= max; };
-    auto usage = [&](const std::string& form) { return c.Unrunnable("usage: expect " + form); };
-    auto badNumber = [&](const std::string& s) { return c.Unrunnable("malformed number " + Quote(s)); };
-    auto find = [&](const std::string& t, bool all) { return ResolveTargetNode(e, t, all, nullptr); };
-    // A target that is malformed (rather than simply absent) cannot be checked at all.
-    auto malformed = [&](const std::string& t) -> std::optional<PlayResult> {
-        std::string err;
-        if (t.rfind("at:", 0) == 0) return c.Unrunnable("a point names no node: " + Quote(t));
-        if (!ResolveTargetNode(e, t, true, &err) && err.rfind("no node", 0) != 0) return c.Unrunnable(err);
-        return std::nullopt;
-    };
-
-    if (what == "active" || what == "inactive" || what == "exists" || what == "gone") {
-        if (!need(3, 3)) return usage(what + " TARGET");
-        const std::string& t = c.at(2);
-        if (auto bad = malformed(t)) return *bad;
-        Node* active = find(t, false);
-        Node* any = find(t, true);
-        if (what == "active" && !active)
-            return c.Failed("active " + t, any ? "inactive" : "no node matching " + Quote(t));
-        if (what == "inactive" && (active || !any))
-            return c.Failed("inactive " + t, active ? "active" : "no node matching " + Quote(t));
-        if (what == "exists" && !any) return c.Failed("a node matching " + Quote(t), "none");
-        if (what == "gone" && any)
-            return c.Failed("no node matching " + Quote(t), "node " + Quote(any->name));
-        return {};
-    }
-    if (what == "text") {
-        if (!need(4, 4)) return usage("text TARGET \"TEXT\"");
-        const std::string& t = c.at(2);
-        if (auto bad = malformed(t)) return *bad;
-        Node* n = find(t, false);
-        if (!n) return c.Failed("text " + Quote(c.at(3)) + " on " + t, "no active node matching " + Quote(t));
-        // An input field shows what was typed into it; otherwise the label on T or below it.
-        TextView* label = n->inputField ? nullptr : n->FindText();
-        if (!label && !n->inputField) return c.Failed("text " + Quote(c.at(3)) + " on " + t, "no text label");
-        const std::string& shown = label ? label->text : n->inputField->text;
-        if (shown != c.at(3)) return c.Failed("text " + Quote(c.at(3)) + " on " + t, Quote(shown));
-        return {};
-    }
-    if (what == "pref") {
-        if (!need(4, 4)) return usage("pref KEY VALUE|none");
-        const std::string& key = c.at(2);
-        const std::string& want = c.at(3);
-        bool has = e.prefs().HasKey(key);
-        // The store does not say a value's kind: an integer reads the same with any default.
-        bool isInt = has && e.prefs().GetInt(key, 0) == e.prefs().GetInt(key, 1);
-        std::string saw = !has    ? "none"
-                          : isInt ? std::to_string(e.prefs().GetInt(key))
-                                  : Quote(e.prefs().GetString(key));
-        if (!c.tok[3].quoted && want == "none") {
-            if (has) return c.Failed("pref " + key + " none", saw);
-            return {};
-        }
-        if (c.tok[3].quoted) {
-            if (!has || isInt || e.prefs().GetString(key) != want)
-                return c.Failed("pref " + key + " " + Quote(want), saw);
-            return {};
-        }
-        int v;
-        if (!ParseInt(want, v)) return badNumber(want);
-        if (!isInt || e.prefs().GetInt(key) != v) return c.Failed("pref " + key + " " + want, saw);
-        return {};
-    }
-    if (what == "state") {
-        if (!need(4, 4)) return usage("state NAME VALUE");
-        if (!hooks_.readState) return c.Unrunnable("this game has no readable state");
-        auto v = hooks_.readState(c.at(2));
-        if (!v) return c.Unrunnable("unknown state " + Quote(c.at(2)));
-        float a, b;
-        bool same = *v == c.at(3) || (ParseFloat(*v, a) && ParseFloat(c.at(3), b) && a == b);
-        if (!same) return c.Failed("state " + c.at(2) + " " + c.at(3), *v);
-        return {};
-    }
-    if (what == "near" || what == "scale") {
-        if (!need(4, 5)) return usage(what + " TARGET X,Y [TOLERANCE]");
-        const std::string& t = c.at(2);
-        const std::string& xy = c.at(3);
-        size_t comma = xy.find(',');
-        Vec2 want;
-        if (comma == std::string::npos || !ParseFloat(xy.substr(0, comma), want.x) ||
-            !ParseFloat(xy.substr(comma + 1), want.y))
-            return badNumber(xy);
-        float tol = what == "near" ? 0.05f : 0.01f;
-        if (c.size() == 5 && (!ParseFloat(c.at(4), tol) || tol < 0)) return badNumber(c.at(4));
-        if (auto bad = malformed(t)) return *bad;
-        Node* n = find(t, false);
-        std::string expected = what + " " + t + " " + xy + " (within " + Num(tol) + ")";
-        if (!n) return c.Failed(expected, "no active node matching " + Quote(t));
-        Vec2 saw = what == "near" ? n->position().xy() : n->localScale.xy();
-        if (std::fabs(saw.x - want.x) > tol || std::fabs(saw.y - want.y) > tol)
-            return c.Failed(expected, Num(saw.x) + "," + Num(saw.y));
-        return {};
-    }
-    if (what == "sound") {
-        if (!need(3, 3)) return usage("sound CLIP");
-        std::string clip = hooks_.soundClipForField ? hooks_.soundClipForField(c.at(2)) : c.at(2);
-        const std::string& last = e.audio().lastEffect();
-        if (last != clip) return c.Failed("sound " + clip, last.empty() ? "no sound" : last);
-        return {};
-    }
-    if (what == "vibrations") {
-        int n;
-        if (!need(3, 3)) return usage("vibrations N");
-        if (!ParseInt(c.at(2), n)) return badNumber(c.at(2));
-        if (e.services().vibrations() != n)
-            return c.Failed(std::to_string(n) + " vibrations", std::to_string(e.services().vibrations()));
-        return {};
-    }
-    if (what == "url" || what == "shared") {
-        if (!need(3, 3)) return usage(what + " \"PATTERN\"");
-        const std::string& last = what == "url" ? e.services().lastURL() : e.services().lastShared();
-        if (!WildcardMatch(c.at(2), last))
-            return c.Failed(what + " " + Quote(c.at(2)), last.empty() ? "none" : Quote(last));
-        return {};
-    }
-    if (what == "log") {
-        if (!need(3, 3)) return usage("log \"PATTERN\"");
-        if (logEngine_ != &e) {
-            logEngine_ = &e;
-            logCursor_ = 0;
-        }
-        const auto& lines = e.log().lines();
-        std::string pattern = "*" + c.at(2) + "*";
-        bool found = false;
-        for (size_t i = logCursor_; i < lines.size() && !found; ++i) found = WildcardMatch(pattern, lines[i]);
-        size_t from = logCursor_;
-        logCursor_ = lines.size();
-        if (!found)
-            return c.Failed("a log line with " + Quote(c.at(2)),
-                            from == lines.size() ? "no new log lines"
-                                                 : std::to_string(lines.size() - from) +
-                                                       " other lines, the last " + Quote(lines.back()));
-        return {};
-    }
-    if (what == "advert") {
-        if (!need(3, 3)) return usage("advert interstitial|rewarded|none");
-        const std::string& want = c.at(2);
-        if (want != "interstitial" && want != "rewarded" && want != "none")
-            return usage("advert interstitial|rewarded|none");
-        std::string kind = e.ads().FullScreenKind();
-        if (kind != want) return c.Failed("advert " + want, kind);
-        return {};
-    }
-    if (what == "banner") {
-        if (!need(3, 3) || (c.at(2) != "shown" && c.at(2) != "hidden")) return usage("banner shown|hidden");
-        bool shown = e.ads().BannerShown();
-        if (shown != (c.at(2) == "shown")) return c.Failed("banner " + c.at(2), shown ? "shown" : "hidden");
-        return {};
-    }
-    if (what == "level") {
-        int n;
-        if (!need(3, 3)) return usage("level N");
-        if (!ParseInt(c.at(2), n)) return badNumber(c.at(2));
-        if (!hooks_.levelContainer) return c.Unrunnable("this game has no level container");
-        Node* container = hooks_.levelContainer(e);
-        if (!container) return c.Failed("level " + c.at(2), "no level container in the scene");
-        std::string saw;
-        for (Node* child : container->children()) {
-            if (child->destroyed()) continue;
-            if (DigitsOf(child->name) == n) return {};
-            saw += (saw.empty() ? "" : ", ") + child->name;
-        }
-        return c.Failed("level " + c.at(2), saw.empty() ? "an empty level container" : saw);
-    }
-    return c.Unrunnable("unknown check " + Quote("expect " + what));
+    if ((cmd->flags & kFrames) && quit())
+        return c.Unrunnable("the game has quit; " + word + " cannot run (restart first)");
+    if (!FitsUsage(*cmd, c)) return c.Unrunnable("usage: " + UsageOf(*cmd));
+    return cmd->run(c);
 }
 
 }  // namespace aha

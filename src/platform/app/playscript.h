@@ -84,6 +84,18 @@ bool ParseFloat(std::string_view s, float& out);
 std::string PointTarget(Vec2 p);
 std::string ExactNumber(float v);
 
+// A command or check of the format ("tap", "expect near"), as the help lists it.
+struct PlayCommandInfo {
+    std::string_view name;
+    std::string_view usage;  // its arguments: "TARGET [SECONDS]"
+    std::string_view help;
+    bool takesFrames;  // refused once the game has quit
+};
+// Every command and check the interpreter knows, in the help's order.
+std::vector<PlayCommandInfo> PlayCommands();
+// The format's commands and checks with their usage, one a line: `aha --script-help`.
+std::string PlayScriptHelp();
+
 class PlayScript {
   public:
     explicit PlayScript(PlayHooks hooks = {});
@@ -96,14 +108,14 @@ class PlayScript {
     PlayHooks& hooks() { return hooks_; }
     uint64_t framesRun() const { return frames_; }
 
+    struct Ctx;  // one line being run, with what the commands share (playscript.cpp)
+
   private:
     struct Token {
         std::string text;
         bool quoted = false;
     };
-    struct Ctx;
     PlayResult Exec(Ctx& c);
-    PlayResult Expect(Ctx& c);
     void Step(int frames = 1);
     bool quit() const;
 
