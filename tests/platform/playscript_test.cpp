@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "platform/app/sample_controllers.h"
 #include "support/fixture.h"
@@ -165,6 +168,20 @@ TEST_F(PlayScriptTest, ExitCodesAndMessages) {
         {"expect pref level 3", 1, "inline:1: expected pref level 3, saw none"},
         {"expect level 4", 1, "inline:1: expected level 4, saw no level container in the scene"},
         {"expect colour Button red", 2, "inline:1: unknown check \"expect colour\""},
+        // The usage errors come from each command's usage: too few or too many arguments, a
+        // word that must be one of a few, the optional ones, a command that takes the rest.
+        {"wait", 2, "inline:1: usage: wait SECONDS"},
+        {"release now", 2, "inline:1: usage: release"},
+        {"focus maybe", 2, "inline:1: usage: focus lost|gained"},
+        {"ads fill now", 2, "inline:1: usage: ads fill|nofill|slow"},
+        {"rub Button 2 0.1 x", 2, "inline:1: usage: rub TARGET [STROKES] [SECONDS]"},
+        {"type Button", 2, "inline:1: usage: type TARGET TEXT"},
+        {"orientation", 2, "inline:1: usage: orientation Portrait|PortraitUpsideDown|LandscapeLeft|..."},
+        {"orientation Sideways", 2, "inline:1: unknown orientation \"Sideways\""},
+        {"expect", 2, "inline:1: usage: expect WHAT ..."},
+        {"expect near Button", 2, "inline:1: usage: expect near TARGET X,Y [TOLERANCE]"},
+        {"expect banner up", 2, "inline:1: usage: expect banner shown|hidden"},
+        {"expect pref level", 2, "inline:1: usage: expect pref KEY VALUE|none"},
     };
     for (auto& c : cases) {
         PlayResult r = TryPlay(c.script);
@@ -262,10 +279,50 @@ TEST_F(PlayScriptTest, LevelContainer) {
 
 TEST_F(PlayScriptTest, AfterQuitOnlyChecksRun) {
     engine().Quit();
-    Play("expect active Counter");
-    PlayResult r = TryPlay("wait 1");
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.message, "inline:1: the game has quit; wait cannot run (restart first)");
+    Play("expect active Counter\napp pause\npref a 1");
+    for (const char* line : {"wait 1", "tap Counter", "advert close", "start 3"}) {
+        PlayResult r = TryPlay(line);
+        EXPECT_EQ(r.code, 2) << line;
+        std::string cmd = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_EQ(r.message, "inline:1: the game has quit; " + cmd + " cannot run (restart first)");
+    }
+}
+
+// The guide's tables of commands and checks name exactly the commands the runner knows.
+TEST(PlayScriptHelp, TheGuideAndTheTableNameTheSameCommands) {
+    std::ifstream f(std::string(AHA_SOURCE_DIR) + "/docs/playscript.md");
+    ASSERT_TRUE(f) << "docs/playscript.md";
+    // The first cell of each row of the Commands and Checks sections: `wait S`, `press T` /
+    // `release`, `expect near T X,Y [TOL]`; a command is its first word, a check its first two.
+    std::set<std::string> documented;
+    std::string line, section;
+    while (std::getline(f, line)) {
+        if (line.rfind("## ", 0) == 0) section = line.substr(3);
+        if ((section != "Commands" && section != "Checks") || line.rfind("| `", 0) != 0) continue;
+        std::string cell;
+        for (size_t i = 1; i < line.size() && line[i] != '|'; ++i)
+            cell += line[i] == '\\' ? line[++i] : line[i];
+        for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+            size_t close = cell.find('`', open + 1);
+            std::istringstream words(cell.substr(open + 1, close - open - 1));
+            std::string name, what;
+            words >> name;
+            if (name == "expect" && words >> what) name += " " + what;
+            if (name != "#") documented.insert(name);
+            open = close;
+        }
+    }
+    std::set<std::string> known;
+    for (const PlayCommandInfo& c : PlayCommands()) known.insert(std::string(c.name));
+    for (const auto& name : known)
+        EXPECT_TRUE(documented.count(name)) << name << " is missing from docs/playscript.md";
+    for (const auto& name : documented)
+        EXPECT_TRUE(known.count(name)) << name << " is documented but unknown";
+    std::string help = PlayScriptHelp();
+    for (const PlayCommandInfo& c : PlayCommands())
+        EXPECT_NE(help.find("  " + std::string(c.name) + (c.usage.empty() ? "" : " ") + std::string(c.usage)),
+                  std::string::npos)
+            << c.name << " has no usage line in the help";
 }
 
 TEST_F(PlayScriptTest, RestartKeepsTheStoreAndTheClock) {

@@ -42,7 +42,8 @@ constexpr const char* kUsage =
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
     "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n"
     "           [--frame-times FILE] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script "
-    "FILE]]\n";
+    "FILE]]\n"
+    "       aha --script-help    the play script's commands and checks, with their usage\n";
 
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
@@ -86,6 +87,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.adPanel = true;
         } else if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
+            return -1;
+        } else if (a == "--script-help") {
+            std::printf("%s", PlayScriptHelp().c_str());
             return -1;
         } else if (a == "--script" || a == "--data-dir" || a == "--date" || a == "--screenshots" ||
                    a == "--content" || a == "--scene" || a == "--seed" || a == "--ads" || a == "--frames" ||

@@ -1066,8 +1066,11 @@ std::vector<PlayCommandInfo> PlayCommands() {
 }
 
 std::string PlayScriptHelp() {
+    // Help lines start in one column; a usage too long for it has its line below.
+    constexpr size_t kMaxColumn = 36;
     size_t width = 0;
-    for (const Command& cmd : kCommands) width = std::max(width, UsageOf(cmd).size());
+    for (const Command& cmd : kCommands)
+        if (UsageOf(cmd).size() <= kMaxColumn) width = std::max(width, UsageOf(cmd).size());
     std::string out =
         "Play-script commands, one a line (aha --headless --fresh --script FILE.play; the format is in "
         "docs/playscript.md).\nA TARGET is a node name's text, Text[k], A/B, class:Name, field:Class.field, "
@@ -1079,7 +1082,10 @@ std::string PlayScriptHelp() {
             out += "\nChecks (exit 1 when one does not hold):\n";
         }
         std::string usage = UsageOf(cmd);
-        out += "  " + usage + std::string(width - usage.size() + 2, ' ') + std::string(cmd.help) + "\n";
+        bool below = usage.size() > width;
+        out += "  " + usage +
+               (below ? "\n" + std::string(width + 4, ' ') : std::string(width + 2 - usage.size(), ' ')) +
+               std::string(cmd.help) + "\n";
     }
     return out;
 }
