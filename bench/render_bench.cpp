@@ -130,6 +130,37 @@ void BM_RenderColdLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderColdLevelFrame)->Unit(benchmark::kMillisecond);
 
+// A popup over the level: the full-screen dim behind it fades in (its alpha changes every
+// frame, as the quit and pause popups' backdrops do) under a card that stands still.
+void BM_RenderFadingDim(benchmark::State& state) {
+    Engine e(BenchOptions(kDataDir));
+    Renderer r;
+    r.Init(true);
+    BuildLevel(e);
+    Node* dim = e.CreateNode("Dim");
+    dim->ui = true;
+    dim->rectSize = {1080, 1920};
+    dim->image = std::make_unique<ImageView>();
+    dim->image->picture.kind = Picture::Kind::Shape;
+    dim->image->picture.shape.fill = Color::Black();
+    Node* card = e.CreateNode("Card");
+    card->ui = true;
+    card->rectSize = {640, 520};
+    card->image = std::make_unique<ImageView>();
+    card->image->picture.kind = Picture::Kind::Shape;
+    card->image->picture.shape.kind = Shape::Kind::RoundRect;
+    card->image->picture.shape.cornerRadius = 0.08f;
+    card->image->picture.shape.fill = {1, 0.97f, 0.9f, 1};
+    r.Draw(e);
+    int frame = 0;
+    for (auto _ : state) {
+        dim->image->color = {0, 0, 0, 0.02f + 0.6f * static_cast<float>(frame++ % 36) / 36};
+        r.Draw(e);
+    }
+    state.counters["redrawn_share"] = static_cast<double>(r.stats().redrawnPixels) / (540.0 * 960.0);
+}
+BENCHMARK(BM_RenderFadingDim)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace aha
 namespace aha {

@@ -534,6 +534,62 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
     }
 }
 
+// A see-through rectangle of one colour (a popup's dim, a fade to black) is blended straight
+// into the frame by tables read from SDL, making no texture: over pixels of every value, for
+// each alpha and tint, it must give what SDL's copy of its picture gives (the round rect with
+// no rounding again).
+TEST_F(RenderTest, SeeThroughFillsBlendAsSDLWouldCopyThem) {
+    Node* bg = Sprite("Under", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {1, 0, 0.1f, 1}));
+    bg->sprite->picture.shape.gradient = true;
+    bg->sprite->picture.shape.fillBottom = {0, 0.05f, 1, 1};
+    Node* across = Sprite("Across", {0, 0}, {5.6f, 9}, ShapePicture(Shape::Kind::Ellipse, {0, 1, 0.4f, 1}));
+    across->sprite->picture.shape.gradient = true;
+    across->sprite->picture.shape.fillBottom = {1, 1, 1, 0.5f};
+    Frame();
+    struct Case {
+        Color fill, tint;
+        Vec2 pos = {0, 0}, size = {5.625f, 10};
+    } cases[] = {
+        {{0, 0, 0, 1}, {0, 0, 0, 0.01f}},  // a dim fading in, and out
+        {{0, 0, 0, 1}, {0, 0, 0, 0.1f}},
+        {{0, 0, 0, 1}, {0, 0, 0, 0.5f}},
+        {{0, 0, 0, 1}, {0, 0, 0, 0.73f}},
+        {{0, 0, 0, 1}, {0, 0, 0, 0.996f}},
+        {{0.9f, 0.5f, 0.2f, 1}, {0.3f, 0.6f, 1, 0.6f}},
+        {{1, 1, 1, 1}, {1, 1, 1, 0.35f}, {0.3f, -1.1f}, {2.2f, 3.3f}},
+        {{1, 0, 0, 0.3f}, Color::White()},  // see-through colour, untinted: SDL's other blend
+        {{0.2f, 0.8f, 0.4f, 0.5f}, {1, 1, 1, 0.5f}},
+        {{0.1f, 0.1f, 0.2f, 0.02f}, {1, 0.5f, 0, 1}},
+        {{1, 1, 1, 0.9f}, {0.5f, 0.5f, 0.5f, 1}, {-1.01f, 2.5f}, {1.5f, 0.7f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Show(c.fill) + " a " + std::to_string(c.fill.a) + " tinted " + Show(c.tint) + " a " +
+                     std::to_string(c.tint.a));
+        int made = -1;
+        auto frame = [&](Shape::Kind kind) {
+            Node* n = Sprite("Dim", c.pos, c.size, ShapePicture(kind, c.fill));
+            n->sprite->color = c.tint;
+            FrameImage f = Frame();
+            if (kind == Shape::Kind::Rect) made = renderer.stats().rasterised;
+            engine->Destroy(n);
+            // Two frames: the next one, perhaps at the same address, is not taken for this one grown.
+            engine->Step();
+            engine->Step();
+            return f;
+        };
+        FrameImage blended = frame(Shape::Kind::Rect), copied = frame(Shape::Kind::RoundRect);
+        EXPECT_EQ(made, 0) << "blended in place, no texture";
+        ASSERT_EQ(blended.rgba.size(), copied.rgba.size());
+        size_t differ = 0, first = blended.rgba.size();
+        for (size_t i = 0; i < blended.rgba.size(); ++i)
+            if (blended.rgba[i] != copied.rgba[i]) {
+                ++differ;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4;
+    }
+}
+
 // Only what changed is drawn again: a frame like the last redraws nothing, a small change a
 // small part; and every frame is the very frame a whole redraw gives, through moves, turns,
 // growth, tints, fades, masks, text, particles, draw-order changes and things coming and going.
@@ -650,7 +706,7 @@ TEST_F(RenderTest, PicturesUnderAnOpaqueCurtainAreNotMade) {
     EXPECT_EQ(renderer.stats().rasterised, 1) << "the spinner shows in the gap";
     top->sprite->color = {1, 1, 1, 0.5f};  // see-through: hides nothing
     FrameImage seen = Frame();
-    EXPECT_EQ(renderer.stats().rasterised, 2) << "the ball, and the see-through panel's fill";
+    EXPECT_EQ(renderer.stats().rasterised, 1) << "the ball; the see-through panel is blended in place";
     Renderer whole;
     ASSERT_TRUE(whole.Init(true));
     FrameImage w;

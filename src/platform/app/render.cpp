@@ -259,11 +259,14 @@ struct Tex {
 // written down as a list of these; comparing the list with the last frame's tells which
 // pixels can have changed, and only those are drawn again.
 struct DrawCmd {
-    enum class Kind { Copy, CopyEx, Fill } kind = Kind::Copy;
+    // Blend: a one-colour see-through rectangle blended straight into the frame (`px`, tinted
+    // by `c`), as SDL's copy of a texture of that colour would blend it.
+    enum class Kind { Copy, CopyEx, Fill, Blend } kind = Kind::Copy;
     SDL_Texture* tex = nullptr;  // Copy, CopyEx; valid for this frame only
     uint64_t texId = 0;
-    SDL_Rect r{};    // Copy: the place; Fill: the rectangle
-    SDL_FRect fr{};  // CopyEx: the place, and Fill with a fractional rectangle
+    uint32_t px = 0;  // Blend: the colour, 0xAARRGGBB
+    SDL_Rect r{};     // Copy, Blend: the place; Fill: the rectangle
+    SDL_FRect fr{};   // CopyEx: the place, and Fill with a fractional rectangle
     bool fractional = false;
     double angle = 0;  // CopyEx
     SDL_FPoint centre{};
@@ -279,9 +282,9 @@ struct DrawCmd {
     bool exactInPart = true;
 
     bool Same(const DrawCmd& o) const {
-        return kind == o.kind && texId == o.texId && r.x == o.r.x && r.y == o.r.y && r.w == o.r.w &&
-               r.h == o.r.h && fr.x == o.fr.x && fr.y == o.fr.y && fr.w == o.fr.w && fr.h == o.fr.h &&
-               fractional == o.fractional && angle == o.angle && centre.x == o.centre.x &&
+        return kind == o.kind && texId == o.texId && px == o.px && r.x == o.r.x && r.y == o.r.y &&
+               r.w == o.r.w && r.h == o.r.h && fr.x == o.fr.x && fr.y == o.fr.y && fr.w == o.fr.w &&
+               fr.h == o.fr.h && fractional == o.fractional && angle == o.angle && centre.x == o.centre.x &&
                centre.y == o.centre.y && hasCentre == o.hasCentre && flip == o.flip && c[0] == o.c[0] &&
                c[1] == o.c[1] && c[2] == o.c[2] && c[3] == o.c[3] && blend == o.blend && clip.x == o.clip.x &&
                clip.y == o.clip.y && clip.w == o.clip.w && clip.h == o.clip.h;
@@ -290,11 +293,57 @@ struct DrawCmd {
         uint64_t h = 1469598103934665603ull;
         auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
         mix(static_cast<uint64_t>(kind));
-        mix(texId);
+        mix(texId ^ static_cast<uint64_t>(px) << 32);
         mix(static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y));
         mix(static_cast<uint64_t>(static_cast<uint32_t>(bounds.x)) << 32 | static_cast<uint32_t>(bounds.y));
         mix(static_cast<uint64_t>(c[0]) << 24 | c[1] << 16 | c[2] << 8 | c[3]);
         return h;
+    }
+};
+
+// How SDL's copy of a one-colour texture (with a tint and a blend) changes the pixels under it.
+// The source is the same at every pixel, so each channel of a result depends on that channel of
+// the pixel under it alone: one table of 256 per byte of the frame's 32-bit pixels. The tables
+// are read from SDL itself, so blending by them gives SDL's pixels to the bit.
+struct BlendTable {
+    bool ok = false;  // SDL's results were read and are a table (else the copy is SDL's own)
+    uint8_t lut[4][256]{};
+    // Where every entry of a byte's table is add + k * v / 255 (the blend of a modulated
+    // copy), the frame is blended by that sum, which vectorises; else by the tables.
+    bool linear = false;
+    uint32_t add[4]{}, k[4]{};
+
+    static uint32_t Linear(uint32_t add, uint32_t k, uint32_t v) {
+        return add + ((k * v * 0x8081u) >> 23);  // k * v / 255, exact for k, v <= 255
+    }
+    void FindLinear() {
+        linear = true;
+        for (int b = 0; b < 4 && linear; ++b) {
+            add[b] = lut[b][0];
+            k[b] = static_cast<uint32_t>(lut[b][255] - lut[b][0]);
+            if (lut[b][255] < lut[b][0]) linear = false;
+            for (uint32_t v = 0; v < 256 && linear; ++v) linear = Linear(add[b], k[b], v) == lut[b][v];
+        }
+    }
+    // Blends n pixels in place.
+    void Apply(uint32_t* p, int n) const {
+        if (linear) {
+            const uint32_t a0 = add[0], a1 = add[1], a2 = add[2], a3 = add[3];
+            const uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
+            for (int i = 0; i < n; ++i) {
+                uint32_t v = p[i];
+                p[i] = Linear(a0, k0, v & 255) | Linear(a1, k1, (v >> 8) & 255) << 8 |
+                       Linear(a2, k2, (v >> 16) & 255) << 16 | Linear(a3, k3, v >> 24) << 24;
+            }
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            uint32_t v = p[i];
+            p[i] = static_cast<uint32_t>(lut[0][v & 255]) |
+                   static_cast<uint32_t>(lut[1][(v >> 8) & 255]) << 8 |
+                   static_cast<uint32_t>(lut[2][(v >> 16) & 255]) << 16 |
+                   static_cast<uint32_t>(lut[3][v >> 24]) << 24;
+        }
     }
 };
 
@@ -323,6 +372,7 @@ struct Renderer::Impl {
     bool fullRedraw = true;      // the target holds nothing to build on
     bool partialRedraws = true;  // off for a renderer whose frame does not stay between draws
     bool partialAllowed = true;  // SetPartialRedraws
+    bool ownPixels = false;      // the software renderer: the frame's pixels are ours to blend into
     SDL_Rect curClip{};          // the clip the next command gets
     std::unordered_multimap<uint64_t, size_t> lastIndex;  // scratch
     std::vector<char> lastUsed;                           // scratch
@@ -917,6 +967,9 @@ struct Renderer::Impl {
                 SDL_RenderCopyExF(sdl, c.tex, nullptr, &c.fr, c.angle, c.hasCentre ? &c.centre : nullptr,
                                   static_cast<SDL_RendererFlip>(c.flip));
                 break;
+            case DrawCmd::Kind::Blend:
+                BlendInPlace(c, Intersect(r, c.r));
+                break;
             case DrawCmd::Kind::Fill:
                 SDL_SetRenderDrawBlendMode(sdl, c.blend);
                 SDL_SetRenderDrawColor(sdl, c.c[0], c.c[1], c.c[2], c.c[3]);
@@ -1093,7 +1146,18 @@ struct Renderer::Impl {
             Push(c);
             return true;
         }
-        // See-through: a texture of only the part that shows, blended as the whole would be.
+        // See-through: blended into the frame as SDL would copy it, where SDL's blend can be read.
+        Uint8 tc[4] = {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+        if (TableFor(px, tc)) {
+            DrawCmd c;
+            c.kind = DrawCmd::Kind::Blend;
+            c.r = shown;
+            c.px = px;
+            std::memcpy(c.c, tc, sizeof tc);
+            Push(c);
+            return true;
+        }
+        // Else a texture of only the part that shows, blended as the whole would be.
         key.clear();
         key.push_back('F');
         AppendPod(key, px);
@@ -1107,6 +1171,96 @@ struct Renderer::Impl {
         --stats.drawn;  // Blit counts it
         Blit(t, {float(shown.x), float(shown.y), float(shown.w), float(shown.h)}, 0, nullptr, 0, tint);
         return true;
+    }
+
+    // ---- see-through fills blended in place ----
+    SDL_Surface* probe = nullptr;  // a strip of the frame's pixel format, for reading SDL's blends
+    SDL_Renderer* probeSdl = nullptr;
+    SDL_Texture* probeTex = nullptr;
+    std::unordered_map<uint64_t, BlendTable> blendTables;  // by colour and tint
+
+    // The surface the frame is drawn into, when its pixels can be blended into directly.
+    SDL_Surface* FramePixels() const {
+        if (!ownPixels) return nullptr;
+        SDL_Surface* s = target ? target : window ? SDL_GetWindowSurface(window) : nullptr;
+        if (!s || s->format->BytesPerPixel != 4 || s->w < area.x + area.w || s->h < area.y + area.h ||
+            SDL_MUSTLOCK(s))
+            return nullptr;
+        return s;
+    }
+
+    void DropProbe() {
+        if (probeSdl) SDL_DestroyRenderer(probeSdl);  // and its texture
+        if (probe) SDL_FreeSurface(probe);
+        probe = nullptr;
+        probeSdl = nullptr;
+        probeTex = nullptr;
+        blendTables.clear();
+    }
+
+    // SDL's blend of a copy of colour px tinted by c over every pixel value, read back from a
+    // strip: null where it cannot be read, or is not a table of the pixel under it alone.
+    const BlendTable* TableFor(uint32_t px, const Uint8 c[4]) {
+        SDL_Surface* frame = FramePixels();
+        if (!frame) return nullptr;
+        uint64_t k = static_cast<uint64_t>(px) << 32 | static_cast<uint64_t>(c[0]) << 24 | c[1] << 16 |
+                     c[2] << 8 | c[3];
+        if (auto it = blendTables.find(k); it != blendTables.end())
+            return it->second.ok ? &it->second : nullptr;
+        if (probe && probe->format->format != frame->format->format) DropProbe();
+        if (blendTables.size() > 512) blendTables.clear();  // a fade makes one a frame
+        if (!probe) {
+            probe = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, frame->format->format);
+            probeSdl = probe ? SDL_CreateSoftwareRenderer(probe) : nullptr;
+            probeTex = probeSdl ? SDL_CreateTexture(probeSdl, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_STATIC, 256, 1)
+                                : nullptr;
+        }
+        BlendTable& t = blendTables[k];
+        if (!probeTex) return nullptr;
+        uint32_t row[256];
+        std::fill_n(row, 256, px);
+        SDL_UpdateTexture(probeTex, nullptr, row, sizeof row);
+        SDL_SetTextureColorMod(probeTex, c[0], c[1], c[2]);
+        SDL_SetTextureAlphaMod(probeTex, c[3]);
+        SDL_SetTextureBlendMode(probeTex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(probeTex, SDL_ScaleModeLinear);
+        // Each byte of the strip runs through all 256 values, in a different order per byte and
+        // per pass; two passes that disagree mean the blend mixes channels or places.
+        const uint32_t mul[2][4] = {{1, 3, 5, 7}, {167, 91, 45, 253}},
+                       off[2][4] = {{0, 17, 101, 200}, {9, 250, 3, 64}};
+        auto* out = static_cast<uint32_t*>(probe->pixels);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint32_t i = 0; i < 256; ++i) {
+                uint32_t v = 0;
+                for (int b = 0; b < 4; ++b) v |= ((i * mul[pass][b] + off[pass][b]) & 255) << (8 * b);
+                out[i] = v;
+            }
+            SDL_Rect all{0, 0, 256, 1};
+            if (SDL_RenderCopy(probeSdl, probeTex, nullptr, &all) != 0) return nullptr;
+            SDL_RenderFlush(probeSdl);
+            for (uint32_t i = 0; i < 256; ++i)
+                for (int b = 0; b < 4; ++b) {
+                    uint8_t in = static_cast<uint8_t>(i * mul[pass][b] + off[pass][b]);
+                    uint8_t got = static_cast<uint8_t>(out[i] >> (8 * b));
+                    if (pass == 1 && t.lut[b][in] != got) return nullptr;
+                    t.lut[b][in] = got;
+                }
+        }
+        t.ok = true;
+        t.FindLinear();
+        return &t;
+    }
+
+    void BlendInPlace(const DrawCmd& c, const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        SDL_Surface* frame = FramePixels();
+        const BlendTable* t = TableFor(c.px, c.c);
+        if (!frame || !t) return;  // both were there when the frame was written down
+        SDL_RenderFlush(sdl);      // what is under it first
+        for (int y = r.y; y < r.y + r.h; ++y)
+            t->Apply(reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + r.x,
+                     r.w);
     }
 
     // ---- what opaque fills drawn later hide ----
@@ -1618,6 +1772,7 @@ struct Renderer::Impl {
     }
 
     void Teardown() {
+        DropProbe();
         cmds.clear();
         lastCmds.clear();
         fullRedraw = true;
@@ -1709,6 +1864,7 @@ bool Renderer::Init(bool headless, int width, int height) {
     SDL_RendererInfo info{};
     m.partialRedraws = headless || (SDL_GetRendererInfo(m.sdl, &info) == 0 && info.name &&
                                     std::strcmp(info.name, "software") == 0);
+    m.ownPixels = m.partialRedraws;
     m.fullRedraw = true;
     m.UpdateLayout();
     return true;
