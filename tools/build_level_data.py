@@ -4,11 +4,13 @@
 under content/levels/ (level_N.json); the others stay empty until their level is built.
     python3 tools/build_level_data.py
 """
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.join(HERE, "..", "content")
+sys.path.insert(0, HERE)
+from scenekit import write_asset  # noqa: E402
 
 # (question line, hint that gives the trick away, win line, question in black?)
 TEXTS = {
@@ -67,13 +69,10 @@ def main():
         if not black:
             r["isBlackText"] = False
         records.append(r)
-    data = {"format": 1, "asset": "Data", "fields": {"LevelList": levels, "TextLevelData": records}}
     rows = [{"Level": n, "game": TEXTS[n][0], "hint": TEXTS[n][1], "win": TEXTS[n][2]} for n in range(1, 41)]
-    texts = {"format": 1, "asset": "MstItems", "fields": {"Entities": rows}}
-    for name, doc in (("levels.json", data), ("level_texts.json", texts)):
-        with open(os.path.join(CONTENT, "data", name), "w", encoding="utf-8") as f:
-            json.dump(doc, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+    write_asset(os.path.join(CONTENT, "data", "levels.json"), "Data",
+                {"LevelList": levels, "TextLevelData": records})
+    write_asset(os.path.join(CONTENT, "data", "level_texts.json"), "MstItems", {"Entities": rows})
     print("levels with a template:", [n for n in range(1, 41) if levels[n]])
 
 

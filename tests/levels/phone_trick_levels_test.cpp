@@ -32,8 +32,9 @@ TEST_F(PhoneTrickLevels, ContentRulesNameTheFileAndPath) {
         {24, "\"normalEgg\": \"NestEgg\"", "",
          "root/children/Yard/controllers/Level_24_FlipDevice/fields/normalEgg", "is not set"},
         {28, "\"mask\": \"EyeMask\"", "\"mask\": \"TearEnd\"", "root/children/TearEnd", "needs a sprite"},
-        // a pinch that stops above 0.1 leaves the tiger too big for ever
-        {20, "\"min\": 0.1,", "\"min\": 0.11,", "root/children/Tiger/pinch/min", "could never be won"},
+        // a pinch that stops above 0.1 leaves the tiger too big for ever (0.1 is the default)
+        {20, "\"pinch\": {}", "\"pinch\": {\"min\": 0.11}", "root/children/Tiger/pinch/min",
+         "could never be won"},
         {20, "\"pinch\": {", "\"scale\": [0.1, 0.1], \"pinch\": {", "root/children/Tiger/scale",
          "without a pinch"},
         {32, "\"max\": 160", "\"max\": 129", "root/children/Sun/pinch/max", "short of 130"},

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "platform/content/view_keys.h"
 #include "platform/engine.h"
+#include "support/fixture.h"
 #include "support/temp_dir.h"
 
 using namespace aha;
@@ -66,6 +69,12 @@ class TestBox : public Controller {
     }
 };
 
+// A member of a family that starts a base's field at a value of its own.
+class TestFastBox : public TestBox {
+  public:
+    TestFastBox() { speed = 5; }
+};
+
 class TestOther : public Controller {
   public:
     int pings = 0;
@@ -82,6 +91,7 @@ class ContentTest : public ::testing::Test {
         RegisterAsset<TestTable>("TestTable");
         RegisterController<TestBox>("TestBox");
         RegisterController<TestOther>("TestOther");
+        RegisterController<TestFastBox, TestBox>("TestFastBox");
     }
     void SetUp() override {
         EngineOptions options = test::HeadlessOptions(dataDir_.path);
@@ -582,6 +592,118 @@ TEST_F(ContentTest, AssetsRefuseNodeReferences) {
     ASSERT_EQ(local.errors().size(), 1u);
     EXPECT_EQ(local.errors()[0].path, "fields/n");
     EXPECT_NE(local.errors()[0].what.find("cannot refer to nodes"), std::string::npos);
+}
+
+// ---- defaults ------------------------------------------------------------------------------------
+
+TEST_F(ContentTest, ValuesWrittenAtTheirDefaultAreWarnedAboutNotRefused) {
+    struct Case {
+        const char* label;
+        const char* root;
+        const char* warned;  // the path warned about, "" none
+    };
+    const Case cases[] = {
+        {"text align", R"({"ui": true, "text": {"text": "Hi", "align": "center"}})", "root/text/align"},
+        {"another align", R"({"ui": true, "text": {"text": "Hi", "align": "left"}})", ""},
+        {"shape kind", R"({"sprite": {"shape": {"kind": "rect", "fill": "#ff0000"}}})",
+         "root/sprite/shape/kind"},
+        {"colour spelled otherwise", R"({"sprite": {"emoji": "🐶", "color": "#FFFFFFFF"}})",
+         "root/sprite/color"},
+        {"pos of two numbers", R"({"pos": [0, 0]})", "root/pos"},
+        {"anchored at the origin", R"({"ui": true, "anchored": [0, 0]})", "root/anchored"},
+        {"scale as a pair", R"({"scale": [1, 1]})", "root/scale"},
+        {"scale with its own z", R"({"scale": [1, 1, 2]})", ""},
+        {"rect", R"({"ui": true, "rect": [100, 100]})", "root/rect"},
+        {"sortOrder 0 is a group of its own", R"({"sortOrder": 0})", ""},
+        {"an empty view", R"({"sprite": {}})", ""},
+        {"controller enabled", R"({"controllers": [{"class": "TestBox", "enabled": true}]})",
+         "root/controllers/TestBox/enabled"},
+        {"float field written as an int",
+         R"({"controllers": [{"class": "TestBox", "fields": {"speed": 1}}]})",
+         "root/controllers/TestBox/fields/speed"},
+        {"float that reads as the default",
+         R"({"controllers": [{"class": "TestBox", "fields": {"speed": 0.99999999}}]})",
+         "root/controllers/TestBox/fields/speed"},
+        {"float just off the default",
+         R"({"controllers": [{"class": "TestBox", "fields": {"speed": 1.0001}}]})", ""},
+        {"no node", R"({"controllers": [{"class": "TestBox", "fields": {"target": ""}}]})",
+         "root/controllers/TestBox/fields/target"},
+        {"a node", R"({"controllers": [{"class": "TestBox", "fields": {"target": "."}}]})", ""},
+        {"empty list", R"({"controllers": [{"class": "TestBox", "fields": {"targets": []}}]})",
+         "root/controllers/TestBox/fields/targets"},
+        {"a member's own default", R"({"controllers": [{"class": "TestFastBox", "fields": {"speed": 5}}]})",
+         "root/controllers/TestFastBox/fields/speed"},
+        {"the base's default on a member",
+         R"({"controllers": [{"class": "TestFastBox", "fields": {"speed": 1}}]})", ""},
+        // An instance's keys override the template's own values (its hits are 1).
+        {"template instance",
+         R"({"children": [{"template": "templates/button.json", "active": true, "pos": [0, 0],
+                           "scale": 1, "fields": {"TestBox.hits": 0}}]})",
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<ContentError> errors;
+        size_t before = content().warnings().size();
+        Parse(std::string(R"({"format": 1, "root": )") + c.root + "}", errors);
+        EXPECT_TRUE(errors.empty()) << c.label << "\n" << Dump(errors);
+        std::vector<std::string> warned;
+        for (size_t i = before; i < content().warnings().size(); ++i) {
+            const ContentError& w = content().warnings()[i];
+            EXPECT_EQ(w.file, "templates/inline.json");
+            EXPECT_NE(w.what.find("default"), std::string::npos) << w.what;
+            warned.push_back(w.path);
+        }
+        EXPECT_EQ(warned, *c.warned ? std::vector<std::string>{c.warned} : std::vector<std::string>{})
+            << c.label;
+    }
+
+    // A value the loader refuses is a fault, and not also a default.
+    std::vector<ContentError> errors;
+    size_t before = content().warnings().size();
+    Parse(R"({"format": 1, "root": {"ui": true, "text": {"align": "middle"}, "active": 1}})", errors);
+    EXPECT_EQ(errors.size(), 2u) << Dump(errors);
+    EXPECT_EQ(content().warnings().size(), before);
+}
+
+TEST_F(ContentTest, TheCheckWarnsOfDefaultsInAssetsAndRecordsWithoutCallingThemFaults) {
+    auto dir = std::filesystem::path(dataDir_.path) / "content";
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data/t.json") << R"({"format": 1, "asset": "TestTable", "fields": {
+        "rows": [{"label": "a", "count": 0}, {}, {"count": 3}], "next": null}})";
+    std::vector<ContentError> warnings;
+    auto faults = Content(dir.string()).CheckAll(&warnings);
+    EXPECT_TRUE(faults.empty()) << Dump(faults);
+    std::vector<std::string> paths;
+    for (auto& w : warnings) paths.push_back(w.file + ": " + w.path);
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"data/t.json: fields/rows/0/count", "data/t.json: fields/next"}));
+}
+
+TEST_F(ContentTest, TheDefaultsDumpIsTakenFromFreshInstances) {
+    auto d = nlohmann::json::parse(DumpDefaults());
+    EXPECT_EQ(d["views"]["text"]["align"], "center");
+    EXPECT_EQ(d["views"]["text"]["color"], "#000000ff");
+    EXPECT_FLOAT_EQ(d["views"]["pointer"]["slideDistance"].get<float>(), 0.6f);
+    EXPECT_EQ(d["shape"]["kind"], "rect");
+    EXPECT_EQ(d["node"]["rect"], nlohmann::json::parse("[100, 100]"));
+    EXPECT_EQ(d["controller"]["enabled"], true);
+    EXPECT_EQ(d["classes"]["TestBox"]["speed"], 1.0);
+    EXPECT_TRUE(d["classes"]["TestBox"]["target"].is_null());
+    EXPECT_EQ(d["classes"]["TestBox"]["targets"], nlohmann::json::array());
+    EXPECT_EQ(d["classes"]["TestFastBox"]["speed"], 5.0);
+    EXPECT_EQ(d["classes"]["TestFastBox"]["hits"], 0);  // inherited fields are listed too
+    EXPECT_EQ(d["classes"]["TestRow"]["count"], 0);
+    EXPECT_EQ(d["records"]["TestTable.rows"], "TestRow");
+}
+
+// The generators leave defaults out; a hand-written file that writes one shows here.
+TEST(ShippedContent, WritesNoValueAtItsDefault) {
+    test::RegisterTypesOnce();
+    std::vector<ContentError> warnings;
+    Content(test::GameContentDir()).CheckAll(&warnings);
+    std::string all;
+    for (auto& w : warnings) all += w.ToString() + "\n";
+    EXPECT_TRUE(warnings.empty()) << all;
 }
 
 // ---- the whole folder ----------------------------------------------------------------------------

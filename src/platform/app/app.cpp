@@ -17,6 +17,7 @@
 #include "platform/app/playscript.h"
 #include "platform/app/render.h"
 #include "platform/app/sample_controllers.h"
+#include "platform/content/view_keys.h"
 #include "platform/engine.h"
 #include "platform/web/web.h"
 
@@ -40,7 +41,8 @@ double MsSince(SteadyClock::time_point t) {
 constexpr const char* kUsage =
     "usage: aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]\n"
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
-    "           [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]\n"
+    "           [--dump-defaults FILE] [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] "
+    "[--ad-panel]\n"
     "           [--frame-times FILE] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script "
     "FILE]]\n"
     "       aha --script-help    the play script's commands and checks, with their usage\n";
@@ -48,7 +50,7 @@ constexpr const char* kUsage =
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
          fps = false, adPanel = false;
-    std::string script, dataDir, date, screenshots, content, scene, frameTimes, storeTrace;
+    std::string script, dataDir, date, screenshots, content, scene, frameTimes, storeTrace, dumpDefaults;
     uint32_t seed = 1;
     AdsFill ads = AdsFill::Fill;
     long frames = -1;    // headless without a script: stop after this many frames
@@ -94,7 +96,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--script" || a == "--data-dir" || a == "--date" || a == "--screenshots" ||
                    a == "--content" || a == "--scene" || a == "--seed" || a == "--ads" || a == "--frames" ||
                    a == "--frame-times" || a == "--store-trace" || a == "--monkey" || a == "--level" ||
-                   a == "--monkey-script") {
+                   a == "--monkey-script" || a == "--dump-defaults") {
             if (!value(v) || v.empty()) return fail(a + " needs a value");
             if (a == "--script") o.script = v;
             if (a == "--data-dir") o.dataDir = v;
@@ -127,6 +129,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
                 o.level = n;
             }
             if (a == "--monkey-script") o.monkeyScript = v;
+            if (a == "--dump-defaults") o.dumpDefaults = v;
             if (a == "--frames") {
                 int n;
                 if (!ParseInt(v, n) || n < 0) return fail("--frames wants a whole number, not " + v);
@@ -178,9 +181,12 @@ bool HasDisplay() {
 
 int CheckContent(const std::string& dir, const AppConfig& config) {
     Content content(dir);
-    std::vector<ContentError> errors = content.CheckAll();
+    std::vector<ContentError> warnings;
+    std::vector<ContentError> errors = content.CheckAll(&warnings);
     for (auto& e : EmojiFontFaults(dir)) errors.push_back(e);
     for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
+    for (auto& w : warnings) std::printf("warning: %s\n", w.ToString().c_str());
+    if (!warnings.empty()) std::printf("content: %zu warnings\n", warnings.size());
     if (config.contentNotes && fs::is_directory(dir))
         for (auto& line : config.contentNotes(content)) std::printf("content: %s\n", line.c_str());
     if (!errors.empty()) {
@@ -603,6 +609,15 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         RegisterSampleTypes();
         if (config.registerTypes) config.registerTypes();
         registered = true;
+    }
+    if (!o.dumpDefaults.empty()) {
+        std::ofstream out(o.dumpDefaults, std::ios::binary);
+        out << DumpDefaults();
+        if (!out.flush()) {
+            std::fprintf(stderr, "%s: cannot write the defaults\n", o.dumpDefaults.c_str());
+            return 1;
+        }
+        return 0;
     }
 
     std::string scriptText;

@@ -1,7 +1,8 @@
 // The game's command line: a window or headless, play scripts, the content check, benches.
 //   aha [--headless] [--script FILE] [--fresh] [--data-dir DIR] [--date YYYY-MM-DD] [--seed N]
 //       [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]
-//       [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] [--ad-panel]
+//       [--dump-defaults FILE] [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps]
+//       [--ad-panel]
 //       [--frame-times FILE] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script FILE]]
 #pragma once
 #include <functional>

@@ -20,6 +20,7 @@
 #include "platform/base/json_read.h"
 #include "platform/base/log.h"
 #include "platform/content/banner_check.h"
+#include "platform/content/view_keys.h"
 
 namespace aha {
 
@@ -204,6 +205,7 @@ struct Content::Impl {
         std::vector<ContentError> one{std::move(e)};
         Record(one);
     }
+    void Warn(ContentError e) { owner->warnings_.push_back(std::move(e)); }
     bool SoundExists(const std::string& name) {
         auto it = sounds.find(name);
         if (it != sounds.end()) return it->second;
@@ -373,37 +375,53 @@ class Parser {
         out = std::move(pts);
         return true;
     }
-    template <class E>
-    bool ReadEnum(const Json& j, const std::string& path,
-                  std::initializer_list<std::pair<const char*, E>> names, E& out) {
+    bool ReadEnum(const Json& j, const std::string& path, const EnumSlot& out) {
         std::string all;
-        for (auto& [n, e] : names) all += (all.empty() ? "" : "|") + std::string(n);
+        for (auto& n : *out.names) all += (all.empty() ? "" : "|") + std::string(n.name);
         if (!j.is_string()) return WrongType(path, all, j), false;
-        for (auto& [n, e] : names)
-            if (j.get<std::string>() == n) return out = e, true;
+        for (auto& n : *out.names)
+            if (j.get<std::string>() == n.name) return out.Set(n.value), true;
         Err(path, "unknown value " + Quote(j.get<std::string>()) + ": expected " + all);
         return false;
     }
-    // Keys whose value is one plain value read straight into a member: a table of them takes
-    // the place of an if per key, and a key reads exactly as the reader of its member's type.
-    using Slot = std::variant<bool*, int*, float*, std::string*, Color*, Vec2*>;
-    struct KeySlot {
-        const char* key;
-        Slot out;
-    };
+    // Keys whose value is one plain value read straight into a member: a table of them
+    // (view_keys.h) takes the place of an if per key, and a key reads exactly as the reader of
+    // its member's type.
     void ReadPlain(const Json& j, const std::string& path, bool& out) { ReadBool(j, path, out); }
     void ReadPlain(const Json& j, const std::string& path, int& out) { ReadInt(j, path, out); }
     void ReadPlain(const Json& j, const std::string& path, float& out) { ReadFloat(j, path, out); }
     void ReadPlain(const Json& j, const std::string& path, std::string& out) { ReadString(j, path, out); }
     void ReadPlain(const Json& j, const std::string& path, Color& out) { ReadColor(j, path, out); }
     void ReadPlain(const Json& j, const std::string& path, Vec2& out) { ReadVec2(j, path, out); }
-    // False when the table has no entry for k; a wrong value is reported, and the key counts as read.
-    bool ReadSlot(std::initializer_list<KeySlot> table, const std::string& k, const Json& v,
-                  const std::string& path) {
-        for (const auto& slot : table)
-            if (k == slot.key)
-                return std::visit([&](auto* out) { ReadPlain(v, path, *out); }, slot.out), true;
+    void ReadPlain(const Json& j, const std::string& path, const EnumSlot& out) { ReadEnum(j, path, out); }
+    // False when the table has no entry for k; a wrong value is reported, and the key counts as
+    // read. The tables are read into fresh instances, so a value the same as the member held
+    // before is the default, written where it could be left out.
+    bool ReadSlot(const KeyTable& table, const std::string& k, const Json& v, const std::string& path) {
+        for (const auto& slot : table) {
+            if (k != slot.key) continue;
+            size_t faults = errors_.size();
+            std::visit(
+                [&](const auto& out) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(out)>, EnumSlot>) {
+                        int before = out.Get();
+                        ReadPlain(v, path, out);
+                        if (errors_.size() == faults && out.Get() == before) AtDefault(path);
+                    } else {
+                        auto before = *out;
+                        ReadPlain(v, path, *out);
+                        if (errors_.size() == faults && *out == before) AtDefault(path);
+                    }
+                },
+                slot.out);
+            return true;
+        }
         return false;
+    }
+    // Content leaves defaults out (docs/content-format.md): a value written at its default is
+    // only a warning, since the file still means what it says.
+    void AtDefault(const std::string& path) {
+        impl_.Warn({file_, path, "written at its default: leave it out"});
     }
     bool ReadFile(const Json& j, const std::string& path, const char* what, std::string& out) {
         if (!ReadString(j, path, out)) return false;
@@ -451,7 +469,9 @@ class Parser {
                 continue;
             }
             Value v;
-            if (ReadValue(el.value(), FieldOf(*decl), p, v)) add(decl, el.key(), std::move(v));
+            if (!ReadValue(el.value(), FieldOf(*decl), p, v)) continue;
+            if (const Value* d = cls.DefaultOf(*decl); d && SameValue(v, *d, *decl)) AtDefault(p);
+            add(decl, el.key(), std::move(v));
         }
     }
     const OpDecl* FindOp(int node, const ClassInfo* filter, const std::string& method,
@@ -608,7 +628,18 @@ void Parser::ReadNodeKeys(
     for (const auto& el : j.items()) {
         const std::string& k = el.key();
         if (std::find(skipped.begin(), skipped.end(), k) != skipped.end()) continue;
-        if (TransformKey(pn, k, el.value(), b.path)) continue;
+        size_t faults = errors_.size();
+        if (TransformKey(pn, k, el.value(), b.path)) {
+            // On a template instance these keys override the template root's values: never
+            // defaults there.
+            const ProtoNode fresh;
+            bool same = k == "active"  ? pn.active == fresh.active
+                        : k == "rot"   ? pn.rotation == fresh.rotation
+                        : k == "scale" ? pn.scale == fresh.scale
+                                       : pn.position == fresh.position;
+            if (!b.instance && errors_.size() == faults && same) AtDefault(b.path + "/" + k);
+            continue;
+        }
         other(k, el.value(), b.path + "/" + k);
     }
 }
@@ -616,11 +647,9 @@ void Parser::ReadNodeKeys(
 void Parser::ReadNode(Built& b) {
     ProtoNode& pn = proto_.nodes[b.index];
     auto own = [&](const std::string& k, const Json& v, const std::string& p) {
-        if (k == "ui") {
-            ReadBool(v, p, pn.ui);
-        } else if (k == "rect") {
-            ReadVec2(v, p, pn.rectSize);
-        } else if (k == "sortOrder") {
+        if (ReadSlot(KeysOf(pn), k, v, p)) {
+            return;
+        } else if (k == "sortOrder") {  // none and 0 differ: 0 is a draw-order group of its own
             int order = 0;
             if (ReadInt(v, p, order)) pn.sortGroup.emplace().order = order;
         } else if (k == "sprite" || k == "text" || k == "image" || k == "button" || k == "pointer" ||
@@ -663,7 +692,9 @@ void Parser::ReadControllers(Built& b) {
         }
         ProtoController pc;
         pc.cls = info;
-        if (c.contains("enabled")) ReadBool(c["enabled"], p + "/enabled", pc.enabled);
+        if (c.contains("enabled") && ReadBool(c["enabled"], p + "/enabled", pc.enabled) &&
+            pc.enabled == ProtoController{}.enabled)
+            AtDefault(p + "/enabled");
         b.controllerOf.back() = static_cast<int>(pn.controllers.size());
         pn.controllers.push_back(std::move(pc));
     }
@@ -907,25 +938,8 @@ void Parser::ReadShape(const Json& j, const std::string& path, Shape& s) {
         const std::string& k = el.key();
         const Json& v = el.value();
         std::string p = path + "/" + k;
-        using K = Shape::Kind;
-        if (ReadSlot({{"fill", &s.fill},
-                      {"fillBottom", &s.fillBottom},
-                      {"gradient", &s.gradient},
-                      {"outline", &s.outline},
-                      {"outlineWidth", &s.outlineWidth},
-                      {"corner", &s.cornerRadius}},
-                     k, v, p))
-            continue;
-        if (k == "kind")
-            ReadEnum<K>(v, p,
-                        {{"rect", K::Rect},
-                         {"roundRect", K::RoundRect},
-                         {"circle", K::Circle},
-                         {"ellipse", K::Ellipse},
-                         {"polygon", K::Polygon},
-                         {"line", K::Line}},
-                        s.kind);
-        else if (k == "points")
+        if (ReadSlot(KeysOf(s), k, v, p)) continue;
+        if (k == "points")
             ReadPoints(v, p, 2, s.points);
         else
             UnknownKey(path, k, "a shape");
@@ -981,7 +995,7 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
     ProtoNode& pn = proto_.nodes[node];
     // Every key of the view: the plain ones from the table, the others by handle, which says
     // whether it knew the key; one neither knows is reported as an unknown key of `what`.
-    auto each = [&](const char* what, std::initializer_list<KeySlot> plain, auto&& handle) {
+    auto each = [&](const char* what, const KeyTable& plain, auto&& handle) {
         for (const auto& el : j.items()) {
             std::string p = path + "/" + el.key();
             if (!ReadSlot(plain, el.key(), el.value(), p) && !handle(el.key(), el.value(), p))
@@ -991,119 +1005,71 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
     auto none = [](const std::string&, const Json&, const std::string&) { return false; };
     if (key == "sprite") {
         SpriteView s;
-        each("a sprite", {{"size", &s.size}, {"color", &s.color}, {"flipX", &s.flipX}, {"flipY", &s.flipY}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 if (PictureKey(k, v, path, s.picture)) return true;
-                 using M = SpriteView::Mask;
-                 if (k == "mask")
-                     return ReadEnum<M>(v, p,
-                                        {{"visibleInside", M::VisibleInside},
-                                         {"visibleOutside", M::VisibleOutside},
-                                         {"visibleOutsideRound", M::VisibleOutsideRound}},
-                                        s.mask),
-                            true;
-                 return false;
-             });
+        each("a sprite", KeysOf(s), [&](const std::string& k, const Json& v, const std::string&) {
+            return PictureKey(k, v, path, s.picture);
+        });
         pn.sprite = std::move(s);
     } else if (key == "text") {
         TextView t;
-        each("a text",
-             {{"text", &t.text},
-              {"size", &t.fontSize},
-              {"color", &t.color},
-              {"wrap", &t.wrapWidth},
-              {"outline", &t.outlineColor},
-              {"outlineWidth", &t.outlineWidth},
-              {"bold", &t.bold}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 using A = TextView::Align;
-                 if (k == "align")
-                     return ReadEnum<A>(v, p, {{"left", A::Left}, {"center", A::Center}, {"right", A::Right}},
-                                        t.align),
-                            true;
-                 return false;
-             });
+        each("a text", KeysOf(t), none);
         pn.text = std::move(t);
     } else if (key == "image") {
         ImageView im;
-        each("an image", {{"color", &im.color}, {"raycastTarget", &im.raycastTarget}},
-             [&](const std::string& k, const Json& v, const std::string&) {
-                 return PictureKey(k, v, path, im.picture);
-             });
+        each("an image", KeysOf(im), [&](const std::string& k, const Json& v, const std::string&) {
+            return PictureKey(k, v, path, im.picture);
+        });
         pn.image = std::move(im);
     } else if (key == "button") {
         ButtonView bt;
-        each("a button", {{"interactable", &bt.interactable}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 if (k == "onClick") return ReadBindings(v, p, pn.onClick), true;
-                 return false;
-             });
+        each("a button", KeysOf(bt), [&](const std::string& k, const Json& v, const std::string& p) {
+            if (k == "onClick") return ReadBindings(v, p, pn.onClick), true;
+            return false;
+        });
         pn.button = std::move(bt);
     } else if (key == "pointer") {
         pn.pointerEvents.emplace();
         PointerEventsView& pe = *pn.pointerEvents;
-        each("pointer events", {{"slideDistance", &pe.slideDistance}, {"slideTime", &pe.slideTime}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 if (k == "onDown") return ReadBindings(v, p, pn.onDown), true;
-                 if (k == "onUp") return ReadBindings(v, p, pn.onUp), true;
-                 if (k == "onSlide") return ReadBindings(v, p, pn.onSlide), true;
-                 return false;
-             });
+        each("pointer events", KeysOf(pe), [&](const std::string& k, const Json& v, const std::string& p) {
+            if (k == "onDown") return ReadBindings(v, p, pn.onDown), true;
+            if (k == "onUp") return ReadBindings(v, p, pn.onUp), true;
+            if (k == "onSlide") return ReadBindings(v, p, pn.onSlide), true;
+            return false;
+        });
     } else if (key == "input") {
         InputFieldView in;
-        each("an input field",
-             {{"text", &in.text},
-              {"placeholder", &in.placeholder},
-              {"limit", &in.characterLimit},
-              {"numeric", &in.numeric},
-              {"selectOnFocus", &in.selectOnFocus},
-              {"size", &in.fontSize},
-              {"color", &in.textColor}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 if (k == "onEndEdit") return ReadBindings(v, p, pn.onEndEdit), true;
-                 return false;
-             });
+        each("an input field", KeysOf(in), [&](const std::string& k, const Json& v, const std::string& p) {
+            if (k == "onEndEdit") return ReadBindings(v, p, pn.onEndEdit), true;
+            return false;
+        });
         pn.inputField = std::move(in);
     } else if (key == "collider") {
         ColliderView c;
         int shapes = 0;
-        each("a collider", {{"offset", &c.offset}, {"trigger", &c.isTrigger}, {"enabled", &c.enabled}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 using K = ColliderView::Kind;
-                 if (k == "box" || k == "circle" || k == "polygon") {
-                     if (++shapes > 1)
-                         return Err(p, "a collider is one of box, circle or polygon, not several"), true;
-                     if (k == "box" && ReadVec2(v, p, c.size)) c.kind = K::Box;
-                     if (k == "circle" && ReadFloat(v, p, c.radius)) c.kind = K::Circle;
-                     if (k == "polygon" && ReadPoints(v, p, 3, c.points)) c.kind = K::Polygon;
-                     return true;
-                 }
-                 return false;
-             });
+        each("a collider", KeysOf(c), [&](const std::string& k, const Json& v, const std::string& p) {
+            using K = ColliderView::Kind;
+            if (k == "box" || k == "circle" || k == "polygon") {
+                if (++shapes > 1)
+                    return Err(p, "a collider is one of box, circle or polygon, not several"), true;
+                if (k == "box" && ReadVec2(v, p, c.size)) c.kind = K::Box;
+                if (k == "circle" && ReadFloat(v, p, c.radius)) c.kind = K::Circle;
+                if (k == "polygon" && ReadPoints(v, p, 3, c.points)) c.kind = K::Polygon;
+                return true;
+            }
+            return false;
+        });
         pn.collider = std::move(c);
     } else if (key == "body") {
         BodyView bd;
-        each("a body", {{"gravity", &bd.gravityScale}, {"simulated", &bd.simulated}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 using T = BodyView::Type;
-                 if (k == "type")
-                     return ReadEnum<T>(
-                                v, p,
-                                {{"static", T::Static}, {"kinematic", T::Kinematic}, {"dynamic", T::Dynamic}},
-                                bd.type),
-                            true;
-                 return false;
-             });
+        each("a body", KeysOf(bd), none);
         pn.body = std::move(bd);
     } else if (key == "animator") {
         ReadAnimator(node, j, path, pn.animator.emplace());
     } else if (key == "animation") {
         SimpleAnimationView a;
-        each("an animation", {{"playOnEnable", &a.playOnEnable}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 if (k == "clip") return ReadClip(node, v, p, "", a.clip), true;
-                 return false;
-             });
+        each("an animation", KeysOf(a), [&](const std::string& k, const Json& v, const std::string& p) {
+            if (k == "clip") return ReadClip(node, v, p, "", a.clip), true;
+            return false;
+        });
         if (!a.clip && !j.contains("clip")) Err(path, "an animation needs a clip");
         if (a.clip) pn.simpleAnimation = std::move(a);
     } else if (key == "skeleton") {
@@ -1121,53 +1087,28 @@ void Parser::ReadView(int node, const std::string& key, const Json& j, const std
         pn.skeleton = std::move(s);
     } else if (key == "audio") {
         AudioView a;
-        each("an audio view", {{"loop", &a.loop}, {"volume", &a.volume}, {"playOnEnable", &a.playOnEnable}},
-             [&](const std::string& k, const Json& v, const std::string& p) {
-                 if (k == "clip") {
-                     if (ReadString(v, p, a.clip) && !a.clip.empty() && !impl_.SoundExists(a.clip))
-                         Err(p, "missing sound " + Quote(a.clip) + " (no sounds/" + a.clip + ".json)");
-                     return true;
-                 }
-                 return false;
-             });
+        each("an audio view", KeysOf(a), [&](const std::string& k, const Json& v, const std::string& p) {
+            if (k == "clip") {
+                if (ReadString(v, p, a.clip) && !a.clip.empty() && !impl_.SoundExists(a.clip))
+                    Err(p, "missing sound " + Quote(a.clip) + " (no sounds/" + a.clip + ".json)");
+                return true;
+            }
+            return false;
+        });
         pn.audio = std::move(a);
     } else if (key == "particles") {
         ParticleView pv;
-        each("particles",
-             {{"burst", &pv.burst},
-              {"rate", &pv.rate},
-              {"duration", &pv.duration},
-              {"speed", &pv.speed},
-              {"speedSpread", &pv.speedSpread},
-              {"spread", &pv.spreadDegrees},
-              {"direction", &pv.directionDegrees},
-              {"lifetime", &pv.lifetime},
-              {"startSize", &pv.startSize},
-              {"gravity", &pv.gravity},
-              {"fade", &pv.fade},
-              {"destroyWhenDone", &pv.destroyWhenDone},
-              {"playOnEnable", &pv.playOnEnable}},
-             [&](const std::string& k, const Json& v, const std::string&) {
-                 return PictureKey(k, v, path, pv.picture);
-             });
+        each("particles", KeysOf(pv), [&](const std::string& k, const Json& v, const std::string&) {
+            return PictureKey(k, v, path, pv.picture);
+        });
         pn.particles = std::move(pv);
     } else if (key == "twist") {
         TwistGestureView t;
-        each("a twist gesture",
-             {{"enabled", &t.enabled},
-              {"sensitivity", &t.sensitivity},
-              {"min", &t.minAngle},
-              {"max", &t.maxAngle}},
-             none);
+        each("a twist gesture", KeysOf(t), none);
         pn.twist = std::move(t);
     } else if (key == "pinch") {
         PinchGestureView t;
-        each("a pinch gesture",
-             {{"enabled", &t.enabled},
-              {"sensitivity", &t.sensitivity},
-              {"min", &t.minScale},
-              {"max", &t.maxScale}},
-             none);
+        each("a pinch gesture", KeysOf(t), none);
         pn.pinch = std::move(t);
     }
 }
@@ -1254,6 +1195,19 @@ void Parser::ReadAnimator(int node, const Json& j, const std::string& path, Anim
 }
 
 // ---- clips -------------------------------------------------------------------------------------
+namespace {
+const std::vector<EnumName> kTrackProperties = [] {
+    using P = Track::Property;
+    return EnumNames<P>({{"position", P::Position},
+                         {"anchored", P::AnchoredPosition},
+                         {"scale", P::Scale},
+                         {"rotation", P::Rotation},
+                         {"color", P::Color},
+                         {"alpha", P::Alpha},
+                         {"active", P::Active}});
+}();
+}  // namespace
+
 std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) {
     auto clip = std::make_shared<Clip>();
     if (!j.is_object()) return WrongType(path, "clip object or anims/ file", j), nullptr;
@@ -1293,15 +1247,7 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
                     if (k == "path")
                         ok = ReadString(el.value(), p, tr.path) && ok;
                     else if (k == "prop")
-                        hasProp = ReadEnum<P>(el.value(), p,
-                                              {{"position", P::Position},
-                                               {"anchored", P::AnchoredPosition},
-                                               {"scale", P::Scale},
-                                               {"rotation", P::Rotation},
-                                               {"color", P::Color},
-                                               {"alpha", P::Alpha},
-                                               {"active", P::Active}},
-                                              tr.property);
+                        hasProp = ReadEnum(el.value(), p, EnumOf(&tr.property, kTrackProperties));
                     else if (k == "step")
                         ReadBool(el.value(), p, tr.step);
                     else if (k != "keys")
@@ -1763,7 +1709,7 @@ void CheckBanner(const std::string& rel, bool level, const fs::path& full,
 
 }  // namespace
 
-std::vector<ContentError> Content::CheckAll() {
+std::vector<ContentError> Content::CheckAll(std::vector<ContentError>* warnings) {
     // A checker of its own: the game's caches (and the assets its controllers point at) stay
     // as they are, and every file is read afresh.
     Content checker(dir_);
@@ -1824,6 +1770,7 @@ std::vector<ContentError> Content::CheckAll() {
         seen[name] = file;
         seenLower.emplace(Lower(name), file);
     }
+    if (warnings) warnings->insert(warnings->end(), checker.warnings_.begin(), checker.warnings_.end());
     return checker.errors_;
 }
 
@@ -1838,6 +1785,7 @@ void Content::Clear() {
     impl_->scenesScanned = false;
     impl_->scenes.clear();
     errors_.clear();
+    warnings_.clear();
 }
 
 }  // namespace aha

@@ -35,9 +35,11 @@ class Content {
     // Parses text as a file of the given name (tests use it for inline fixtures).
     std::shared_ptr<const Proto> ParseProto(const std::string& file, const std::string& jsonText,
                                             std::vector<ContentError>& errors);
-    // Checks every file under the content folder; returns the faults found.
-    std::vector<ContentError> CheckAll();
+    // Checks every file under the content folder; returns the faults found, and adds what is
+    // only worth a warning (a value written at its default) to *warnings.
+    std::vector<ContentError> CheckAll(std::vector<ContentError>* warnings = nullptr);
     const std::vector<ContentError>& errors() const { return errors_; }  // every fault met so far
+    const std::vector<ContentError>& warnings() const { return warnings_; }
     void Clear();
     struct Impl;
 
@@ -45,6 +47,7 @@ class Content {
     std::string dir_;
     Impl* impl_;
     std::vector<ContentError> errors_;
+    std::vector<ContentError> warnings_;
 };
 
 }  // namespace aha

@@ -107,6 +107,71 @@ void ClassInfo::ForEachField(const std::function<void(const FieldDecl&)>& f) con
     for (auto& d : fields) f(d);
 }
 
+const Value* ClassInfo::DefaultOf(const FieldDecl& f) const {
+    std::call_once(defaultsTaken_, [this] {
+        if (!withFresh) return;
+        withFresh([this](const void* fresh) {
+            ForEachField(
+                [&](const FieldDecl& d) { defaults_.emplace_back(&d, d.capture(fresh, Capturer{})); });
+        });
+    });
+    for (auto& [decl, value] : defaults_)
+        if (decl == &f) return &value;
+    return nullptr;
+}
+
+namespace {
+bool NoNode(const Value& v) {
+    return v.node < 0 && !v.external;
+}
+}  // namespace
+
+bool SameValue(const Value& a, const Value& b, FieldType type, FieldType element, const ClassInfo* refClass) {
+    switch (type) {
+        case FieldType::Bool:
+            return a.b == b.b;
+        case FieldType::Int:
+            return a.i == b.i;
+        case FieldType::Float:
+            return a.f == b.f;
+        case FieldType::Text:
+        case FieldType::Clip:
+        case FieldType::Template:
+        case FieldType::Asset:
+            return a.s == b.s;
+        case FieldType::Node:
+        case FieldType::Controller:
+            if (NoNode(a) || NoNode(b)) return NoNode(a) && NoNode(b);
+            return a.node == b.node && a.external == b.external;
+        case FieldType::Picture:
+            return a.picture == b.picture;
+        case FieldType::Record: {
+            if (!refClass) return false;
+            auto valueOf = [&](const Value& v, const FieldDecl& f) -> const Value* {
+                for (auto& [name, fv] : v.record)
+                    if (name == f.name) return &fv;
+                return refClass->DefaultOf(f);
+            };
+            bool same = true;
+            refClass->ForEachField([&](const FieldDecl& f) {
+                const Value *x = valueOf(a, f), *y = valueOf(b, f);
+                same = same && x && y && SameValue(*x, *y, f);
+            });
+            return same;
+        }
+        case FieldType::List:
+            if (a.list.size() != b.list.size()) return false;
+            for (size_t i = 0; i < a.list.size(); ++i)
+                if (!SameValue(a.list[i], b.list[i], element, FieldType::Bool, refClass)) return false;
+            return true;
+    }
+    return false;
+}
+
+bool SameValue(const Value& a, const Value& b, const FieldDecl& f) {
+    return SameValue(a, b, f.type, f.elementType, f.refClass);
+}
+
 Node* Resolver::NodeAt(const Value& v) const {
     if (v.external) return v.external.get();
     if (!nodes || v.node < 0 || v.node >= static_cast<int>(nodes->size())) return nullptr;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -126,15 +127,30 @@ struct ClassInfo {
     std::function<std::unique_ptr<Asset>()> createAsset;
     std::vector<FieldDecl> fields;
     std::vector<OpDecl> ops;
-    // Builds a record value into fresh storage; used by record lists.
-    std::function<void*()> newRecord;
     ContentRule contentRule;  // none for most classes
+    // Makes a fresh instance, hands it to the callback (as the loader hands an instance to
+    // FieldDecl::apply) and destroys it: set by the registration templates below.
+    std::function<void(const std::function<void(const void*)>&)> withFresh;
 
     const FieldDecl* FindField(std::string_view n) const;  // own, then the bases'
     const OpDecl* FindOp(std::string_view n) const;
     bool IsA(const ClassInfo* other) const;
     void ForEachField(const std::function<void(const FieldDecl&)>& f) const;  // bases first
+    // The value a field of this class (its own or inherited) has in a freshly made instance:
+    // what content leaves out. A class may start a base's field at a value of its own, so each
+    // class captures its own. Taken from a fresh instance on first use; null for a field the
+    // class does not have.
+    const Value* DefaultOf(const FieldDecl& f) const;
+
+  private:
+    mutable std::once_flag defaultsTaken_;
+    mutable std::vector<std::pair<const FieldDecl*, Value>> defaults_;
 };
+
+// Whether two values of one field are the same once read: a record's missing fields count
+// at their record class's defaults, floats compare as the floats the loader holds.
+bool SameValue(const Value& a, const Value& b, FieldType type, FieldType element, const ClassInfo* refClass);
+bool SameValue(const Value& a, const Value& b, const FieldDecl& f);
 
 class ClassDB {
   public:
@@ -375,6 +391,10 @@ ClassInfo& RegisterController(const std::string& name) {
     info.kind = ClassInfo::Kind::Controller;
     if constexpr (!std::is_same_v<Base, Controller>) info.base = ClassOf<Base>::info;
     info.createController = [] { return std::make_unique<T>(); };
+    info.withFresh = [](const std::function<void(const void*)>& use) {
+        auto fresh = std::make_unique<T>();
+        use(static_cast<const Controller*>(fresh.get()));
+    };
     info.type = &typeid(T);
     ClassOf<T>::info = &info;
     if (info.fields.empty() && info.ops.empty()) {
@@ -401,12 +421,22 @@ template <class T>
 ClassInfo& RegisterAsset(const std::string& name) {
     ClassInfo& info = RegisterFieldsClass<T>(name, ClassInfo::Kind::Asset);
     info.createAsset = [] { return std::make_unique<T>(); };
+    info.withFresh = [](const std::function<void(const void*)>& use) {
+        auto fresh = std::make_unique<T>();
+        use(static_cast<const Asset*>(fresh.get()));
+    };
     return info;
 }
 
 template <class T>
 ClassInfo& RegisterRecord(const std::string& name) {
-    return RegisterFieldsClass<T>(name, ClassInfo::Kind::Record);
+    ClassInfo& info = RegisterFieldsClass<T>(name, ClassInfo::Kind::Record);
+    // As a record read from content starts (FieldTraits<Record>::Apply).
+    info.withFresh = [](const std::function<void(const void*)>& use) {
+        const T fresh{};
+        use(&fresh);
+    };
+    return info;
 }
 
 template <class T>
