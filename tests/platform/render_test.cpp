@@ -445,6 +445,44 @@ TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
     EXPECT_EQ(renderer.stats().rasterised, 2);
 }
 
+// Whether a picture held still since the last frame is remembered of its node: a node made
+// where a destroyed one lay in memory, or a new engine's after a restart, is drawn as by a
+// renderer that never saw what came before. (Where the allocator puts a node differs from run
+// to run, so remembering by address made two runs of one script draw some frames apart.)
+TEST_F(RenderTest, NewNodesAreDrawnAsIfNothingCameBefore) {
+    Picture star;
+    star.kind = Picture::Kind::Emoji;
+    star.emoji = "⭐";
+    auto crowd = [&](const char* name, float size) {
+        std::vector<Node*> made;
+        for (int i = 0; i < 12; ++i)
+            made.push_back(Sprite(name,
+                                  {-2.2f + 0.4f * static_cast<float>(i), 0.5f * static_cast<float>(i % 3)},
+                                  {size, size}, star));
+        return made;
+    };
+    auto drawnAsAFreshRendererDraws = [&](const char* step) {
+        Renderer fresh;
+        ASSERT_TRUE(fresh.Init(true));
+        fresh.SetEmojiFont(AHA_EMOJI_FONT_SOURCE);
+        FrameImage a = Frame(), b;
+        ASSERT_TRUE(fresh.CaptureFrame(*engine, b));
+        EXPECT_TRUE(a.rgba == b.rgba) << step;
+        fresh.Shutdown();
+    };
+    std::vector<Node*> old = crowd("Old", 1.1f);
+    renderer.Draw(*engine);
+    for (Node* n : old) engine->Destroy(n);
+    engine->Step();  // gone at the end of the frame; the next ones are made in their place
+    crowd("New", 0.63f);
+    drawnAsAFreshRendererDraws("after a destroy");
+
+    engine = std::make_unique<Engine>(Options(dir));  // a restart: frames count from 0 again
+    engine->SetRenderer(&renderer);
+    crowd("Relaunched", 0.71f);
+    drawnAsAFreshRendererDraws("after a restart");
+}
+
 TEST_F(RenderTest, TheCacheDropsTheLeastRecentlyUsed) {
     // Five 96 x 96 pictures, room for four (a picture may take a quarter of the cache).
     renderer.SetCacheBudget(4 * 96 * 96 * 4);

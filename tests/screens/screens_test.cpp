@@ -344,6 +344,49 @@ TEST(CommandLine, HeadlessNeedsAScriptAndScreenshotsArePngs) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("first.png")));
 }
 
+// Two headless runs of one script draw the same frames, to the byte: scripts' screenshots are
+// compared across builds, so nothing but the script may decide a pixel. Six launches of the
+// home screen, drawn every third frame, each after a restart (the renderer lives on across
+// restarts, the engine and its nodes do not), then a level.
+TEST(CommandLine, TwoRunsOfOneScriptDrawTheSameFrames) {
+    test::TempDir dir("aha-two-runs");
+    std::ostringstream play;
+    int shot = 0;
+    auto frames = [&](int shots) {
+        for (int i = 0; i < shots; ++i) play << "frames 3\nscreenshot f" << shot++ << "\n";
+    };
+    play << "pref level 41\n";
+    for (int launch = 0; launch < 6; ++launch) {
+        play << "restart\nscreenshot f" << shot++ << "\n";
+        frames(12);
+    }
+    play << "start 3\nscreenshot f" << shot++ << "\n";
+    frames(20);
+    std::string script = dir.file("twice.play");
+    std::ofstream(script) << play.str();
+    for (const char* run : {"a", "b"}) {
+        std::filesystem::create_directories(dir.file(run));
+        std::string cmd = "cd '" AHA_SOURCE_DIR "' && " + std::string(AHA_BINARY) +
+                          " --headless --fresh --script '" + script + "' --screenshots '" + dir.file(run) +
+                          "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    auto bytes = [](const std::string& file) {
+        std::stringstream s;
+        s << std::ifstream(file, std::ios::binary).rdbuf();
+        return s.str();
+    };
+    std::vector<std::string> differ;
+    for (int i = 0; i < shot; ++i) {
+        std::string name = "f" + std::to_string(i) + ".png";
+        std::string a = bytes(dir.file("a/" + name)), b = bytes(dir.file("b/" + name));
+        ASSERT_FALSE(a.empty()) << name << " was not written";
+        if (a != b) differ.push_back(name);
+    }
+    EXPECT_TRUE(differ.empty()) << differ.size() << " of " << shot << " frames differ, the first "
+                                << (differ.empty() ? "" : differ.front());
+}
+
 TEST(FrameMeterTest, FiguresOverEachHalfSecond) {
     FrameMeter m;
     double t = 100;

@@ -1077,17 +1077,27 @@ struct Renderer::Impl {
     // keeping; one that keeps turning or growing shares stepped textures instead. Counted in
     // engine frames, not draws, so that a headless run that draws only its screenshots
     // judges as a window that draws every frame does.
+    // Kept by the node's handle (slot and generation), not by the view's address: a node
+    // made where a destroyed one lay would otherwise take on its judgement, and where the
+    // allocator puts things differs from run to run, so two runs of one script drew some
+    // frames differently.
     struct Turn {
         double angle;
         float w, h;
         uint64_t seen;
     };
-    std::unordered_map<const void*, Turn> turns;  // by view: a node's sprite and image apart
-    uint64_t frames = 0;                          // draws, for the sweep of old entries
-    uint64_t now = 0;                             // the engine frame being drawn
+    enum class ViewKind : uint64_t { Sprite, Image };
+    static uint64_t TurnKey(const Node* n, ViewKind kind) {
+        // Slots are few (live objects); 31 bits of generation is more than any run reaches.
+        return (uint64_t{n->slot()} << 32) | (uint64_t{n->generation() & 0x7fffffffu} << 1) |
+               static_cast<uint64_t>(kind);
+    }
+    std::unordered_map<uint64_t, Turn> turns;  // by node and view: a node's sprite and image apart
+    uint64_t frames = 0;                       // draws, for the sweep of old entries
+    uint64_t now = 0;                          // the engine frame being drawn
 
-    bool HoldsStill(const void* view, double angle, float w, float h) {
-        auto [it, fresh] = turns.try_emplace(view, Turn{angle, w, h, now});
+    bool HoldsStill(const Node* n, ViewKind kind, double angle, float w, float h) {
+        auto [it, fresh] = turns.try_emplace(TurnKey(n, kind), Turn{angle, w, h, now});
         const Turn& t = it->second;
         bool holds =
             fresh || t.seen + 1 < now ||
@@ -1365,11 +1375,12 @@ struct Renderer::Impl {
 
         angle = Upright(angle);
         if (Hidden(angle == 0 ? dst : TurnBox(c, w, h))) {
-            HoldsStill(&s, angle, w, h);  // judged as if drawn, so what it looks like next is the same
+            HoldsStill(n, ViewKind::Sprite, angle, w,
+                       h);  // judged as if drawn, so what it looks like next is the same
             return;
         }
         auto texture = [&] {
-            bool still = HoldsStill(&s, angle, w, h);
+            bool still = HoldsStill(n, ViewKind::Sprite, angle, w, h);
             if (angle == 0 || !still) return PictureTex(s.picture, w, h, still);
             Tex t = TurnedTex(s.picture, w, h, angle, flip);
             dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
@@ -1380,7 +1391,7 @@ struct Renderer::Impl {
 
         if (s.mask == SpriteView::Mask::None) {
             if (angle == 0 && SolidRect(s.picture) &&
-                DrawSolid(s.picture, dst, HoldsStill(&s, angle, w, h), s.color))
+                DrawSolid(s.picture, dst, HoldsStill(n, ViewKind::Sprite, angle, w, h), s.color))
                 return;
             Tex t = texture();
             Blit(t, dst, angle, nullptr, flip, s.color);
@@ -1458,7 +1469,7 @@ struct Renderer::Impl {
         SDL_FRect dst = RectPx(n->WorldRect());
         if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
         Vec3 ls = n->lossyScale();
-        bool still = HoldsStill(&im, -n->rotation(), dst.w, dst.h);
+        bool still = HoldsStill(n, ViewKind::Image, -n->rotation(), dst.w, dst.h);
         if (Hidden(n->rotation() == 0 ? dst : TurnBox({dst.x + dst.w / 2, dst.y + dst.h / 2}, dst.w, dst.h)))
             return;
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
@@ -1627,6 +1638,9 @@ struct Renderer::Impl {
         stats.drawn = 0;
         stats.rasterised = 0;
         ++frames;
+        // A restart's new engine counts its frames from the start again: what was judged
+        // of the old one's pictures means nothing now.
+        if (e.frame() < now) turns.clear();
         now = e.frame();
         ForgetOldTurns();
 
