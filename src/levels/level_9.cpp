@@ -62,6 +62,7 @@ void HoldGauge::Show(float part) {
 Task LevelHold_Lv9::Countdown() {
     co_await WaitSeconds(2);
     ReportWin(node(), winEff.get());
+    WinDisplay();  // the girl's "Oh no!" must not stay up over the caught balloon
 }
 
 }  // namespace aha

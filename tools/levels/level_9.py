@@ -37,7 +37,7 @@ def build():
             obj("Clock", -1.2, 0, "⏳", 0.45, sort=4)], x=0.65, y=2.45),
         mark("WinPos", 0.5, 1.3),
     ]
-    return level_root(9, [ctl("LevelHold_Lv9", winEff="WinPos"),
+    return level_root(9, [ctl("LevelHold_Lv9", winEff="WinPos", winUndisplay=["OhNo"]),
                           ctl("HoldGauge", gauge="Gauge", fill="Gauge/Fill")], kids)
 
 
