@@ -49,8 +49,17 @@ void Pause::Start() {
     Engine::Get().services().SetTargetFrameRate(60);
 }
 
+// The card and its backdrop take presses while the screen is open; from the moment the
+// player closes it (or leaves through it) they only finish drawing their way out, and a
+// press goes to what lies beneath.
+void Pause::TakePresses(bool on) {
+    node()->takesPresses = on;
+    if (Node* bg = pauseTransparentBG.get()) bg->takesPresses = on;
+}
+
 void Pause::Open() {
     GameManager::isPopupOpen = true;
+    TakePresses(true);
     if (Node* bg = pauseTransparentBG.get()) {
         bg->SetActive(true);
         if (bg->image) bg->image->color = {0, 0, 0, 0};
@@ -129,6 +138,7 @@ void Pause::ClosePauseScr() {
     if (isClosing) return;
     isClosing = true;
     GameManager::isPopupOpen = false;
+    TakePresses(false);
     tween::ScaleTo(node(), 0.0f, 0.3f).SetEase(Ease::InBack);
     if (pauseTransparentBG) tween::FadeTo(pauseTransparentBG.get(), 0.0f, 0.6f);
     Ref<Pause> self(this);
@@ -161,6 +171,7 @@ void Pause::Level() {
     tween::DelayedCall(0.2f, [self] {
         if (self) self->DestroyLevel();
     });
+    TakePresses(false);
     if (pauseTransparentBG) tween::FadeTo(pauseTransparentBG.get(), 0.0f, 1.0f);
     tween::DelayedCall(0.7f, [self] {
         if (!self) return;
@@ -171,6 +182,7 @@ void Pause::Level() {
 
 void Pause::Restart() {
     Click(node());
+    TakePresses(false);  // the fresh level is the player's while the backdrop fades
     if (pauseTransparentBG) tween::FadeTo(pauseTransparentBG.get(), 0.0f, 1.0f);
     Ref<Pause> self(this);
     tween::DelayedCall(0.7f, [self] {

@@ -32,6 +32,7 @@ class Pause : public Controller {
 
   private:
     void Open();  // the pop-up steps run on every activation
+    void TakePresses(bool on);
     bool IsSkipScreen() const;
 };
 

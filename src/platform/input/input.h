@@ -31,8 +31,9 @@
 // Interface dispatch (UiDispatch::Run, late in BeginFrame):
 // - Only the primary pointer (finger 0) presses interface elements.
 // - A press picks the topmost interface node (reverse draw order) that is active, has a
-//   button, pointer events, an input field or an image with raycastTarget, and whose
-//   WorldRect contains the press's world point. That node takes the press even when it is
+//   button, pointer events, an input field or an image with raycastTarget, has takesPresses
+//   on itself and every ancestor, and whose WorldRect contains the press's world point.
+//   That node takes the press even when it is
 //   only a picture: a panel blocks whatever lies below it. When no interface node takes
 //   it, the first collider of a point query (topmost first) whose node, or an ancestor,
 //   has pointer events or a button takes it.

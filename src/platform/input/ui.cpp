@@ -11,8 +11,16 @@
 namespace aha {
 namespace {
 
+bool TakesPresses(const Node* n) {
+    for (; n; n = n->parent())
+        if (!n->takesPresses) return false;
+    return true;
+}
+
 bool Pickable(const Node* n) {
-    return n->ui && (n->button || n->pointerEvents || n->inputField || (n->image && n->image->raycastTarget));
+    return n->ui &&
+           (n->button || n->pointerEvents || n->inputField || (n->image && n->image->raycastTarget)) &&
+           TakesPresses(n);
 }
 
 // Nearest node from n towards the root that carries the view.

@@ -63,6 +63,10 @@ class Node final : public Object {
     // Interface nodes: anchored position in reference-canvas pixels (192 px per world unit),
     // a rectangle of rectSize pixels centred on the node.
     bool ui = false;
+    // Off: neither this node nor anything under it takes a press. A popup on its way out still
+    // draws while it shrinks and fades, but the player has closed it: the level beneath is
+    // theirs again.
+    bool takesPresses = true;
     Vec2 rectSize{100, 100};
     Vec2 anchoredPosition() const {
         return {localPosition.x * kPixelsPerUnit, localPosition.y * kPixelsPerUnit};
