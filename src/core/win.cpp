@@ -50,10 +50,15 @@ void Win::OnEnable() {
     if (winWord && DataGane::_dataStringSta)
         if (auto* t = winWord->FindText())
             t->text = DataGane::_dataStringSta->Row(GameManager::currentLevel - 1).win;
+    onScreen_ = true;
     if (currentLevel >= 1 && currentLevel % 3 == 2 && ratePopup && ratePopup->CanShow()) {
         Ref<RatePopup> rp = ratePopup;
-        tween::DelayedCall(0.7f, [rp] {
-            if (rp) rp->Show();
+        Ref<Win> self(this);
+        // The prompt belongs to this win screen: a player who pressed Next before it came has
+        // moved on, and it must not open over the next level. The day stays unspent, so a
+        // later win may still offer it.
+        tween::DelayedCall(0.7f, [rp, self] {
+            if (rp && self && self->onScreen_) rp->Show();
         });
     }
     if (rewardButton && rewardButton->button)
@@ -62,6 +67,7 @@ void Win::OnEnable() {
 
 void Win::NextLevelBtn(int fromWhere) {
     if (nextLevelPressed) return;
+    onScreen_ = false;
     if (GameManager::seconsPlaying >= 60 && adsHelper) adsHelper->ShowInters();
     GameManager::isWin = false;
     nextLevelPressed = true;

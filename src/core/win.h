@@ -28,6 +28,7 @@ class Win : public Controller {
 
   private:
     void StartNextLevel();
+    bool onScreen_ = false;  // opened and not yet left through the next-level step
 };
 
 }  // namespace aha

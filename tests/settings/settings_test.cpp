@@ -246,6 +246,27 @@ TEST_F(WinOffersThePrompt, AfterEveryThirdLevelAtMostOnceADay) {
     EXPECT_EQ(shownAt, (std::vector<int>{3, 6}));
 }
 
+// A player who presses Next before the prompt's 0.7 s has left the win screen: the prompt does
+// not open over the next level, and the day is not spent, so the next turn offers it.
+TEST_F(WinOffersThePrompt, NextBeforeThePromptLeavesItForTheNextTurn) {
+    Open();
+    for (int n = 1; n <= 7; ++n) Install(n);
+    Play("start 1\nframes 2");
+    for (int n = 1; n <= 2; ++n) EXPECT_FALSE(WinShowsPrompt()) << n;
+    Storage::SetWood(0);
+    FindController<RootGameobject>()->PlayWinEff(nullptr);
+    GameManager::Win();
+    Seconds(2.4f);  // level 3's win screen has been up 0.3 s
+    ASSERT_TRUE(IsActive("WinScr"));
+    FindController<Win>()->NextLevelBtn(0);
+    Seconds(1.5f);
+    EXPECT_EQ(GameManager::currentLevel, 4);
+    EXPECT_FALSE(Shown()) << "the prompt opened over level 4";
+    Play("expect pref ShowRatePopupDay none");
+    for (int n = 4; n <= 5; ++n) EXPECT_FALSE(WinShowsPrompt()) << n;
+    EXPECT_TRUE(WinShowsPrompt()) << "level 6's win screen offers the prompt the day still has";
+}
+
 TEST_F(WinOffersThePrompt, SameDayTurnIsSkipped) {
     Open();
     for (int n = 1; n <= 7; ++n) Install(n);
