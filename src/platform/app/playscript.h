@@ -1,6 +1,7 @@
 // The play-script interpreter: drives the current engine the way a player does and checks
 // what the game shows. The command set is documented for script writers in the game's
-// play-script guide; this header records the choices the guide leaves open.
+// play-script guide and is one table in playscript.cpp (name, usage, handler, help line), which
+// `aha --script-help` prints; this header records the choices the guide leaves open.
 //
 //   PlayScript script(hooks);
 //   PlayResult r = script.Run(text, "walkthrough.play");   // r.code: 0 held, 1 failed, 2 unrunnable
