@@ -57,13 +57,17 @@ function readPng(bytes) {
   return { width, height, rgba: out };
 }
 
-// The share of pixels whose channels differ by more than `tolerance` out of 255.
-function differing(a, b, tolerance = 16) {
-  let n = 0;
-  for (let i = 0; i < a.rgba.length; i += 4)
-    for (let k = 0; k < 3; ++k)
-      if (Math.abs(a.rgba[i + k] - b.rgba[i + k]) > tolerance) { ++n; break; }
-  return n / (a.width * a.height);
+// How far two pictures of one size are apart: the share of pixels that differ at all, and
+// the largest difference of one colour channel, out of 255.
+function compare(a, b) {
+  let n = 0, most = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    let d = 0;
+    for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(a.rgba[i + k] - b.rgba[i + k]));
+    if (d) ++n;
+    most = Math.max(most, d);
+  }
+  return { share: n / (a.width * a.height), most };
 }
 
 const kLooksScript = `# the home screen, the level grid and level 2, as the page and the desktop draw them
@@ -97,22 +101,24 @@ test("a screenshot in the page matches the desktop's headless one of the same fr
     await page.goto(`${server.url}index.html?nosw&date=2024-05-01&script=tests/web_looks.play`);
     assert.match(await con.waitFor(/^aha-play: /), /PASS/);
     const shots = await page.evaluate(() => window.ahaScreenshots());
-    const shares = {};
+    const apart = {};
     for (const name of ["web_home", "web_grid", "web_level2"]) {
       assert.ok(shots[name + ".png"], `the page took ${name}`);
       const web = readPng(Buffer.from(shots[name + ".png"], "base64"));
       const desk = readPng(readFileSync(path.join(dir, name + ".png")));
       assert.deepEqual([web.width, web.height], [desk.width, desk.height], name + "'s size");
-      shares[name] = differing(web, desk);
+      apart[name] = compare(web, desk);
       if (process.env.AHA_WEB_DEBUG) writeFileSync(path.join(tmpdir(), `aha-web-${name}.png`), Buffer.from(shots[name + ".png"], "base64"));
     }
-    const report = Object.entries(shares).map(([n, v]) => `${n} ${(v * 100).toFixed(3)} %`).join(", ");
-    if (process.env.AHA_WEB_DEBUG) process.stderr.write(`  .. pixels that differ: ${report}\n`);
-    // The same software renderer on both. What still differs (0.26 % of the grid and of level
-    // 2, 0.85 % of the home screen) is the symbols written with U+FE0F, the close cross and the
-    // top bar's corner button: the page's SDL_ttf is built without harfbuzz and draws them from
-    // their text form. A page that draws anything else differently fails here.
-    for (const [n, v] of Object.entries(shares)) assert.ok(v <= 0.01, `${n} differs: ${report}`);
+    const report = Object.entries(apart).map(([n, v]) => `${n}: ${(v.share * 100).toFixed(3)} % of pixels, by up to ${v.most}`).join("; ");
+    if (process.env.AHA_WEB_DEBUG) process.stderr.write(`  .. the page against the desktop: ${report}\n`);
+    // The same renderer, fonts and shaping on both. What differs is SDL's blending of
+    // translucent pictures: on x86-64 the desktop's SDL blends them with MMX code that rounds
+    // otherwise than the plain C the page runs (WebAssembly has no MMX), by one or two levels
+    // and at most 4 (1.4 % of the home screen's pixels, 10 % of the grid's, under its
+    // translucent top bar). With those MMX blitters off, the desktop's frames are the page's to
+    // the pixel. A glyph, a shape or a place drawn otherwise differs by far more than 4.
+    for (const [n, v] of Object.entries(apart)) assert.ok(v.most <= 4, `${n} differs: ${report}`);
   } finally {
     await b.close();
     removeProfile(profile);
@@ -127,7 +133,7 @@ function reachable(url) {
   });
 }
 
-test("once opened, the page plays with no network (its service worker serves it)", { timeout: 180000 }, async () => {
+test("the page is installable and, once opened, plays with no network (its service worker serves it)", { timeout: 180000 }, async () => {
   const own = await serve();
   const profile = newProfile();
   const b = await launch(profile);
@@ -138,6 +144,11 @@ test("once opened, the page plays with no network (its service worker serves it)
       const reg = await navigator.serviceWorker.ready;
       return !!reg.active && !!navigator.serviceWorker.controller;
     }, null, { timeout: 60000 });
+    // What Chromium asks of a page before it offers to install it: the manifest, its icons,
+    // a start address in scope.
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, [], "installable");
     await own.stop();
     assert.equal(await reachable(own.url), false, "the server is gone");
     const con = consoleOf(page);
