@@ -18,7 +18,7 @@ set(AHA_WEB_FLAGS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain','addRunDependency','removeRunDependency','lengthBytesUTF8','stringToUTF8','ccall','UTF8ToString']"
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_aha_web_set_motion','_aha_web_visibility','_aha_web_back','_aha_web_type','_aha_web_key','_aha_web_locate','_aha_web_pref','_aha_web_state']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_aha_web_set_motion','_aha_web_visibility','_aha_web_back','_aha_web_type','_aha_web_key','_aha_web_locate','_aha_web_pref','_aha_web_state','_aha_web_check']"
   -lidbfs.js
   "SHELL:--js-library ${AHA_WEB_SRC}/aha_library.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/aha/content"

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/app/playscript.h"
 #include "platform/app/render.h"
@@ -135,6 +136,27 @@ EMSCRIPTEN_KEEPALIVE const char* aha_web_pref(const char* key) {
         std::string text = prefs.GetString(key, "");
         w.answer = text.empty() ? std::to_string(prefs.GetInt(key)) : text;
     }
+    return w.answer.c_str();
+}
+
+// One play-script check ("expect active Peek") on the running game: "" when it holds, else
+// the interpreter's reason. Checks only: any other line would step frames inside the
+// browser's own frame.
+EMSCRIPTEN_KEEPALIVE const char* aha_web_check(const char* line) {
+    auto& w = W();
+    w.answer.clear();
+    if (!w.engine || !line) {
+        w.answer = "no game is running";
+        return w.answer.c_str();
+    }
+    if (std::string_view(line).rfind("expect ", 0) != 0) {
+        w.answer = std::string("not a check: ") + line;
+        return w.answer.c_str();
+    }
+    aha::PlayHooks hooks;
+    hooks.readState = w.readState;
+    aha::PlayResult r = aha::PlayScript(std::move(hooks)).RunLine(line, "page");
+    if (!r) w.answer = r.message.empty() ? std::string("does not hold: ") + line : r.message;
     return w.answer.c_str();
 }
 
