@@ -266,7 +266,11 @@ std::string DumpDefaults() {
                     {"pinch", TableJson<PinchGestureView>()}};
     doc["shape"] = TableJson<Shape>();
     Json classes = Json::object(), records = Json::object();
-    for (auto& [name, info] : ClassDB::All()) {
+    for (auto& entry : ClassDB::All()) {
+        // Plain references, not structured bindings: the page's compiler (clang 14) cannot capture
+        // those in the lambda below.
+        const auto& name = entry.first;
+        const auto& info = entry.second;
         Json fields = Json::object();
         info->ForEachField([&](const FieldDecl& f) {
             const Value* d = info->DefaultOf(f);
