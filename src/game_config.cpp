@@ -141,9 +141,11 @@ std::string ScreenOf(Engine& engine) {
 }
 
 // Error lines the game writes on purpose: the splash's name and its load progress, the scene
-// name a reload writes, a level that is not built yet.
+// name a reload writes, level 38's note of a ghost dragged rather than tapped, a level that is
+// not built yet.
 bool KnownErrorLine(const std::string& line) {
     if (line == "SPLASH" || line == "PlayOk" || line == "PlayOK" || line == "Splash") return true;
+    if (line == "CANNOT CLICK") return true;
     if (!line.empty() && line.find_first_not_of("0123456789.e-+") == std::string::npos) return true;
     return WildcardMatch("level * is not available yet", line);
 }

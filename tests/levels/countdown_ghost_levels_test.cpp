@@ -1,7 +1,9 @@
 // Levels 30 and 38: what their walkthroughs cannot pin down. Content rules on the real
-// templates made faulty, level 38's merge of a ghost that is still red, and level 30's row check
-// against a wolf only passing by.
+// templates made faulty, level 38's merge of a ghost that is still red and its drag note, and
+// level 30's row check against a wolf only passing by.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/game_manager.h"
 #include "levels/level_30.h"
@@ -66,6 +68,20 @@ TEST_F(CountdownGhostLevels, Level38FadingGhostAndSlidingTapCostNothing) {
     EXPECT_EQ(level->countTap, 0);
     EXPECT_EQ(level->ghost1->name, "@GREEN_@DRAG");
     EXPECT_TRUE(level->isLose);
+}
+
+// Level 38 writes an error line for every ghost dragged rather than tapped, on purpose; the
+// monkey soak, which drags ghosts all the time, must take it for no fault, and still fail on a
+// missing advert object or level container.
+TEST_F(CountdownGhostLevels, Level38DragNoteIsNoFaultForTheSoak) {
+    StartLevel(38);
+    Play("drag RedGhost at:-0.5,0.35 0.1");
+    const auto& errors = engine().log().errorLines();
+    ASSERT_NE(std::find(errors.begin(), errors.end(), "CANNOT CLICK"), errors.end());
+    for (const auto& line : errors) EXPECT_TRUE(test::GameConfig().knownErrorLine(line)) << line;
+    for (const char* fault : {"Need to add adsBase object", "the scene has no SelectLevelScr/Level container",
+                              "CANNOT CLICK twice", "level 5 is not available"})
+        EXPECT_FALSE(test::GameConfig().knownErrorLine(fault)) << fault;
 }
 
 // The row check reads the board as it stands after the snap, never flags that contacts left
