@@ -712,6 +712,79 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
     whole.Shutdown();
 }
 
+// A popup's dim fading in over a screen that stands still is blended over the pixels kept
+// from under it; whatever changes under it, over it or in it, every frame is the frame a
+// whole redraw gives.
+TEST_F(RenderTest, AFadingDimOverAStillScreenKeepsWhatIsUnderIt) {
+    Renderer whole;
+    ASSERT_TRUE(whole.Init(true));
+    whole.SetPartialRedraws(false);
+    Picture star;
+    star.kind = Picture::Kind::Emoji;
+    star.emoji = "⭐";
+    Node* bg = Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.9f, 1, 1}));
+    bg->sprite->picture.shape.gradient = true;
+    Node* walker = Sprite("Walker", {-2, -3}, {1, 1}, star);
+    Node* spinner = Sprite("Spinner", {1.5f, 3}, {1, 0.6f}, ShapePicture(Shape::Kind::Ellipse, kRed));
+    Node* dim = engine->CreateNode("Dim");
+    dim->ui = true;
+    dim->rectSize = {1080, 1920};
+    dim->image = std::make_unique<ImageView>();
+    dim->image->picture = ShapePicture(Shape::Kind::Rect, Color::Black());
+    dim->image->color = {0, 0, 0, 0};
+    dim->sortGroup = std::make_unique<SortGroupView>(SortGroupView{10});
+    Node* card = Sprite("Card", {0, 0}, {3, 2}, ShapePicture(Shape::Kind::RoundRect, {1, 0.95f, 0.8f, 1}));
+    card->sprite->picture.shape.cornerRadius = 0.2f;
+    card->sortGroup = std::make_unique<SortGroupView>(SortGroupView{11});
+
+    int frames = 0, kept = 0;
+    auto step = [&](const char* what) {
+        SCOPED_TRACE(what);
+        engine->Step();
+        FrameImage a, b;
+        ASSERT_TRUE(renderer.CaptureFrame(*engine, a));
+        ASSERT_TRUE(whole.CaptureFrame(*engine, b));
+        ++frames;
+        kept += renderer.stats().layerKept;
+        EXPECT_TRUE(a.rgba == b.rgba) << "frame " << frames;
+    };
+    auto fade = [&](int i) { dim->image->color = {0, 0, 0, 0.05f * static_cast<float>(i)}; };
+    step("no dim yet");
+    for (int i = 1; i <= 6; ++i) {
+        fade(i);
+        card->localScale = {0.5f + 0.1f * static_cast<float>(i), 0.5f + 0.1f * static_cast<float>(i), 1};
+        step("fading in over a still screen, the card growing");
+    }
+    EXPECT_GE(kept, 5) << "all but the first frame with the dim";
+    for (int i = 0; i < 4; ++i) {
+        walker->SetPosition({-2 + 0.3f * static_cast<float>(i), -3, 0});
+        step("the dim still, something moving under it");
+    }
+    for (int i = 7; i <= 12; ++i) {
+        fade(i);
+        walker->SetPosition({-1 + 0.1f * static_cast<float>(i), -3, 0});
+        spinner->localRotation = 20.0f * static_cast<float>(i);
+        step("fading on while things move under it");
+    }
+    card->sprite->color = {1, 1, 1, 0.5f};
+    step("the card fading");
+    spinner->SetActive(false);
+    fade(13);
+    step("something under it gone");
+    engine->camera().position.x = 0.4f;
+    fade(14);
+    step("the whole view moving");
+    dim->SetActive(false);
+    step("the dim gone");
+    dim->SetActive(true);
+    fade(3);
+    step("and back");
+    fade(4);
+    step("fading again");
+    EXPECT_GE(kept, 12);
+    whole.Shutdown();
+}
+
 // The game draws with a colour-emoji font cut down to the emoji its content uses; an emoji
 // added to content since is named, file and place, until the game is built again.
 TEST_F(RenderTest, ContentEmojiTheFontLacksAreFaults) {

@@ -8,6 +8,10 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -325,20 +329,39 @@ struct BlendTable {
             for (uint32_t v = 0; v < 256 && linear; ++v) linear = Linear(add[b], k[b], v) == lut[b][v];
         }
     }
-    // Blends n pixels in place.
-    void Apply(uint32_t* p, int n) const {
+    // Blends n pixels of `from` into `p` (the same pixels, in place).
+    void Apply(const uint32_t* from, uint32_t* p, int n) const {
         if (linear) {
             const uint32_t a0 = add[0], a1 = add[1], a2 = add[2], a3 = add[3];
             const uint32_t k0 = k[0], k1 = k[1], k2 = k[2], k3 = k[3];
-            for (int i = 0; i < n; ++i) {
-                uint32_t v = p[i];
+            int i = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time in 16-bit lanes: k * v fits, and (x * 0x8081) >> 23 is the
+            // high half shifted by 7.
+            auto lanes = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+                return _mm_setr_epi16(short(a), short(b), short(c), short(d), short(a), short(b), short(c),
+                                      short(d));
+            };
+            const __m128i kk = lanes(k0, k1, k2, k3), aa = lanes(a0, a1, a2, a3);
+            const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081)), zero = _mm_setzero_si128();
+            auto blend = [&](__m128i x) {
+                return _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(x, kk), magic), 7), aa);
+            };
+            for (; i + 4 <= n; i += 4) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+                __m128i lo = blend(_mm_unpacklo_epi8(v, zero)), hi = blend(_mm_unpackhi_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+            }
+#endif
+            for (; i < n; ++i) {
+                uint32_t v = from[i];
                 p[i] = Linear(a0, k0, v & 255) | Linear(a1, k1, (v >> 8) & 255) << 8 |
                        Linear(a2, k2, (v >> 16) & 255) << 16 | Linear(a3, k3, v >> 24) << 24;
             }
             return;
         }
         for (int i = 0; i < n; ++i) {
-            uint32_t v = p[i];
+            uint32_t v = from[i];
             p[i] = static_cast<uint32_t>(lut[0][v & 255]) |
                    static_cast<uint32_t>(lut[1][(v >> 8) & 255]) << 8 |
                    static_cast<uint32_t>(lut[2][(v >> 16) & 255]) << 16 |
@@ -1262,15 +1285,19 @@ struct Renderer::Impl {
         return &t;
     }
 
-    void BlendInPlace(const DrawCmd& c, const SDL_Rect& r) {
+    // Blends the fill over the frame in r; over the kept pixels from under it instead of the
+    // frame's, with `kept` (the part of the game area r is in).
+    void BlendInPlace(const DrawCmd& c, const SDL_Rect& r, const std::vector<uint32_t>* kept = nullptr) {
         if (r.w <= 0 || r.h <= 0) return;
         SDL_Surface* frame = FramePixels();
         const BlendTable* t = TableFor(c.px, c.c);
         if (!frame || !t) return;  // both were there when the frame was written down
         SDL_RenderFlush(sdl);      // what is under it first
-        for (int y = r.y; y < r.y + r.h; ++y)
-            t->Apply(reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + r.x,
-                     r.w);
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            uint32_t* p =
+                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + r.x;
+            t->Apply(kept ? &(*kept)[static_cast<size_t>(y - area.y) * area.w + (r.x - area.x)] : p, p, r.w);
+        }
     }
 
     // ---- what opaque fills drawn later hide ----
@@ -1662,21 +1689,7 @@ struct Renderer::Impl {
         DrawHelp();
         recording = false;
 
-        SDL_Rect dirty = fullRedraw ? clip : Dirty();
-        // Most of the screen changed (the camera or a full-screen layer moved): all of it,
-        // without the clipping.
-        if (!fullRedraw && static_cast<long>(dirty.w) * dirty.h * 2 > static_cast<long>(area.w) * area.h)
-            dirty = clip;
-        bool all =
-            fullRedraw || (dirty.x == clip.x && dirty.y == clip.y && dirty.w == clip.w && dirty.h == clip.h);
-        if (all)
-            Clear();
-        else if (dirty.w > 0 && dirty.h > 0)
-            ClearPart(dirty);
-        stats.redrawnPixels = dirty.w > 0 ? static_cast<long>(dirty.w) * dirty.h : 0;
-        if (dirty.w > 0 && dirty.h > 0)
-            for (const DrawCmd& c : cmds)
-                if (all || SDL_HasIntersection(&c.bounds, &dirty)) Replay(c, dirty);
+        Redraw();
         SDL_RenderSetClipRect(sdl, nullptr);
         fullRedraw = !partialRedraws || !partialAllowed;
         std::swap(cmds, lastCmds);
@@ -1690,12 +1703,115 @@ struct Renderer::Impl {
         engine = nullptr;
     }
 
+    // ---- putting the frame on the target ----
+    // What the frame draws before its full-screen see-through layer (a popup's dim), as pixels,
+    // kept so that a dim fading over a screen that stands still is blended again over them
+    // instead of the whole screen being drawn again under it every frame.
+    std::vector<uint32_t> under;  // the game area, rows top to bottom
+    bool underKept = false;       // under holds what lastCmds drew before their layer
+    size_t lastLayer = 0;
+
+    bool Big(const SDL_Rect& r) const {
+        return static_cast<long>(r.w) * r.h * 2 > static_cast<long>(area.w) * area.h;
+    }
+
+    // The list's first full-screen see-through layer, or the list's size.
+    size_t LayerOf(const std::vector<DrawCmd>& list) const {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const SDL_Rect& b = list[i].bounds;
+            if (list[i].kind == DrawCmd::Kind::Blend && b.x == clip.x && b.y == clip.y && b.w == clip.w &&
+                b.h == clip.h)
+                return i;
+        }
+        return list.size();
+    }
+
+    // Keeps a part of the frame in `under`.
+    void KeepUnder(SDL_Surface* frame, const SDL_Rect& r) {
+        SDL_Rect in = Intersect(r, clip);
+        if (in.w <= 0 || in.h <= 0) return;
+        SDL_RenderFlush(sdl);
+        for (int y = in.y; y < in.y + in.h; ++y)
+            std::memcpy(
+                &under[static_cast<size_t>(y - area.y) * area.w + (in.x - area.x)],
+                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + in.x,
+                static_cast<size_t>(in.w) * 4);
+    }
+
+    // Draws the frame's list where it can differ from what the target holds.
+    void Redraw() {
+        size_t layer = LayerOf(cmds);
+        SDL_Surface* frame = layer < cmds.size() ? FramePixels() : nullptr;
+        if (!frame) {
+            underKept = false;
+            under.clear();
+            under.shrink_to_fit();
+        }
+        stats.layerKept = false;
+        SDL_Rect dirty = clip;
+        if (!fullRedraw && frame && underKept) {
+            // Under the layer and above it apart: when only the layer and what is above it
+            // changed much, the kept pixels are brought back, what changed under the layer is
+            // drawn on them, and the layer and the rest are drawn over all of it.
+            SDL_Rect below = Grow(Changed(0, layer, 0, lastLayer), 0, layer);
+            SDL_Rect above = Changed(layer, cmds.size(), lastLayer, lastCmds.size());
+            dirty = Grow(Union(below, above), 0, cmds.size());
+            if (Big(dirty) && !Big(below)) {
+                if (below.w > 0 && below.h > 0) {
+                    ClearPart(below);
+                    for (size_t i = 0; i < layer; ++i)
+                        if (SDL_HasIntersection(&cmds[i].bounds, &below)) Replay(cmds[i], below);
+                    KeepUnder(frame, below);
+                }
+                SDL_RenderSetClipRect(sdl, nullptr);
+                BlendInPlace(cmds[layer], clip, &under);
+                for (size_t i = layer + 1; i < cmds.size(); ++i) Replay(cmds[i], clip);
+                stats.redrawnPixels = static_cast<long>(clip.w) * clip.h;
+                stats.layerKept = true;
+                lastLayer = layer;
+                return;
+            }
+        } else if (!fullRedraw) {
+            dirty = Dirty();
+        }
+        // Most of the screen changed (the camera or a full-screen layer moved): all of it,
+        // without the clipping.
+        if (!fullRedraw && Big(dirty)) dirty = clip;
+        bool all =
+            fullRedraw || (dirty.x == clip.x && dirty.y == clip.y && dirty.w == clip.w && dirty.h == clip.h);
+        if (all)
+            Clear();
+        else if (dirty.w > 0 && dirty.h > 0)
+            ClearPart(dirty);
+        stats.redrawnPixels = dirty.w > 0 ? static_cast<long>(dirty.w) * dirty.h : 0;
+        bool keep = frame && (all || underKept);
+        if (keep) under.resize(static_cast<size_t>(area.w) * area.h);
+        if (dirty.w > 0 && dirty.h > 0)
+            for (size_t i = 0; i < cmds.size(); ++i) {
+                if (keep && i == layer) KeepUnder(frame, dirty);
+                if (all || SDL_HasIntersection(&cmds[i].bounds, &dirty)) Replay(cmds[i], dirty);
+            }
+        underKept = keep;
+        lastLayer = layer;
+    }
+
+    static SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+        if (a.w <= 0 || a.h <= 0) return b;
+        if (b.w <= 0 || b.h <= 0) return a;
+        SDL_Rect u;
+        SDL_UnionRect(&a, &b, &u);
+        return u;
+    }
+
     // The rectangle that holds every pixel that can differ from the last frame: the places of
     // what was drawn and is no longer, or is drawn anew, or in another order. Grown until no
     // copy that must be drawn whole is cut by it.
-    SDL_Rect Dirty() {
+    SDL_Rect Dirty() { return Grow(Changed(0, cmds.size(), 0, lastCmds.size()), 0, cmds.size()); }
+
+    // Where the commands [from, to) of this frame draw other than [lastFrom, lastTo) of the last.
+    SDL_Rect Changed(size_t from, size_t to, size_t lastFrom, size_t lastTo) {
         lastIndex.clear();
-        for (size_t i = 0; i < lastCmds.size(); ++i) lastIndex.emplace(lastCmds[i].Hash(), i);
+        for (size_t i = lastFrom; i < lastTo; ++i) lastIndex.emplace(lastCmds[i].Hash(), i);
         lastUsed.assign(lastCmds.size(), 0);
         SDL_Rect d{0, 0, 0, 0};
         auto add = [&](const SDL_Rect& r) {
@@ -1706,7 +1822,8 @@ struct Renderer::Impl {
                 SDL_UnionRect(&d, &r, &d);
         };
         long lastMatched = -1;
-        for (const DrawCmd& c : cmds) {
+        for (size_t ci = from; ci < to; ++ci) {
+            const DrawCmd& c = cmds[ci];
             long match = -1;
             auto [lo, hi] = lastIndex.equal_range(c.Hash());
             for (auto it = lo; it != hi; ++it)
@@ -1721,13 +1838,19 @@ struct Renderer::Impl {
             lastUsed[static_cast<size_t>(match)] = 1;
             lastMatched = match;
         }
-        for (size_t i = 0; i < lastCmds.size(); ++i)
+        for (size_t i = lastFrom; i < lastTo; ++i)
             if (!lastUsed[i]) add(lastCmds[i].bounds);
+        return d;
+    }
+
+    // d grown until no command of [from, to) that must be drawn whole is cut by it.
+    SDL_Rect Grow(SDL_Rect d, size_t from, size_t to) const {
         if (d.w <= 0 || d.h <= 0) return d;
         d = Intersect(d, clip);
         for (bool grown = true; grown;) {
             grown = false;
-            for (const DrawCmd& c : cmds) {
+            for (size_t ci = from; ci < to; ++ci) {
+                const DrawCmd& c = cmds[ci];
                 if (c.exactInPart || !SDL_HasIntersection(&c.bounds, &d)) continue;
                 SDL_Rect u;
                 SDL_UnionRect(&d, &c.bounds, &u);

@@ -57,6 +57,9 @@ struct RenderStats {
     int cachedTextures = 0;               // in the cache now
     size_t cacheBytes = 0;
     long redrawnPixels = 0;  // drawn again in the last frame: the game area's, or only what changed
+    // The last frame's full-screen see-through layer (a popup's dim) was blended over the
+    // pixels kept from under it, the screen under it not drawn again.
+    bool layerKept = false;
 };
 
 // A place in pixels, origin top left.
