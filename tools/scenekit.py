@@ -216,6 +216,16 @@ def _scale(s):
     return s
 
 
+def _leave_out_clip(c):
+    """An inline clip (a file name stays as it is)."""
+    d = defaults()
+    if isinstance(c, dict):
+        _drop(c, d["clip"])
+        for t in c.get("tracks", []):
+            if isinstance(t, dict):
+                _drop(t, d["track"])
+
+
 def leave_out_defaults(node):
     """Drops, in place, every value of a node tree that is its default. A template instance's own
     keys are overrides of the template's values and stay; so does sortOrder (none and 0 differ)
@@ -237,6 +247,13 @@ def leave_out_defaults(node):
                 _drop(v, table)
                 if isinstance(v.get("shape"), dict):
                     _drop(v["shape"], d["shape"])
+        for state in node.get("animator", {}).get("states", []):
+            if isinstance(state, dict):
+                _drop(state, d["state"])
+                _leave_out_clip(state.get("clip"))
+        _leave_out_clip(node.get("animation", {}).get("clip"))
+        for c in node.get("skeleton", {}).get("animations", {}).values():
+            _leave_out_clip(c)
         for c in node.get("controllers", []):
             _drop(c, d["controller"], ("enabled",))
             if isinstance(c.get("fields"), dict):

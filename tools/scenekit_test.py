@@ -45,6 +45,10 @@ class LeaveOut(unittest.TestCase):
         node = {"name": "Root", "pos": [0, 0], "scale": [1, 1], "rot": 0, "active": True, "sortOrder": 0,
                 "sprite": {"size": [1, 1], "shape": {"kind": "rect", "fill": "#ffffff"}},
                 "controllers": [{"class": "Level", "enabled": True}],
+                "animator": {"applyDefaultsOnEnable": True, "states": [
+                    {"name": "In", "layer": 0, "clip": {"length": 1, "loop": False, "tracks": [
+                        {"path": "", "prop": "scale", "keys": [[0, 1]], "step": False}]}},
+                    {"name": "Pill", "layer": 2, "clip": "anims/pill.json"}]},
                 "children": [{"name": "Label", "ui": True, "anchored": [0, 0], "rect": [100, 100],
                               "text": {"text": "Hi", "align": "center", "size": 48, "bold": False}},
                              {"name": "Off", "active": False, "scale": [1, 1, 2], "pos": [0, 0.001]}]}
@@ -52,6 +56,10 @@ class LeaveOut(unittest.TestCase):
             "name": "Root", "sortOrder": 0,  # none and 0 differ
             "sprite": {"shape": {}},  # a view stays, empty or not
             "controllers": [{"class": "Level"}],
+            # a track's path stays: the advert banner's check follows tracks that name one
+            "animator": {"states": [{"name": "In", "clip": {"tracks": [{"path": "", "prop": "scale",
+                                                                        "keys": [[0, 1]]}]}},
+                                    {"name": "Pill", "layer": 2, "clip": "anims/pill.json"}]},
             "children": [{"name": "Label", "ui": True, "text": {"text": "Hi"}},
                          {"name": "Off", "active": False, "scale": [1, 1, 2], "pos": [0, 0.001]}]})
 

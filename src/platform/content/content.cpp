@@ -1142,8 +1142,9 @@ void Parser::ReadAnimator(int node, const Json& j, const std::string& path, Anim
                 for (const auto& f : s.items()) {
                     std::string fp = sp + "/" + f.key();
                     if (f.key() == "name") continue;
-                    if (f.key() == "layer") {
-                        if (ReadInt(f.value(), fp, st.layer) && (st.layer < 0 || st.layer > 3))
+                    size_t faults = errors_.size();
+                    if (ReadSlot(KeysOf(st), f.key(), f.value(), fp)) {
+                        if (errors_.size() == faults && (st.layer < 0 || st.layer > 3))
                             Err(fp, "a layer is 0 to 3, found " + std::to_string(st.layer)), ok = false;
                     } else if (f.key() == "clip") {
                         ok = ReadClip(node, f.value(), fp, st.name, st.clip) && ok;
@@ -1166,10 +1167,8 @@ void Parser::ReadAnimator(int node, const Json& j, const std::string& path, Anim
                 }
                 if (ok) a.states.push_back(std::move(st));
             }
-        } else if (k != "defaults" && k != "applyDefaultsOnEnable") {
+        } else if (k != "defaults" && !ReadSlot(KeysOf(a), k, v, p)) {
             UnknownKey(path, k, "an animator");
-        } else if (k == "applyDefaultsOnEnable") {
-            ReadBool(v, p, a.applyDefaultsOnEnable);
         }
     }
     // One entry per layer always, so players may index it by layer.
@@ -1217,11 +1216,11 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
         const std::string& k = el.key();
         const Json& v = el.value();
         std::string p = where(k);
-        if (k == "length") {
-            lengthOk = ReadFloat(v, p, clip->length);
+        size_t faults = errors_.size();
+        if (ReadSlot(KeysOf(*clip), k, v, p)) {
+            if (k != "length") continue;
+            lengthOk = errors_.size() == faults;
             if (lengthOk && clip->length < 0) Err(p, "a clip's length cannot be negative"), clip->length = 0;
-        } else if (k == "loop") {
-            ReadBool(v, p, clip->loop);
         } else if (k == "format" && path.empty()) {
             continue;  // clip files may carry the format version like every other file
         } else if (k != "tracks" && k != "events") {
@@ -1248,8 +1247,8 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
                         ok = ReadString(el.value(), p, tr.path) && ok;
                     else if (k == "prop")
                         hasProp = ReadEnum(el.value(), p, EnumOf(&tr.property, kTrackProperties));
-                    else if (k == "step")
-                        ReadBool(el.value(), p, tr.step);
+                    else if (ReadSlot(KeysOf(tr), k, el.value(), p))
+                        continue;
                     else if (k != "keys")
                         UnknownKey(tp, k, "a track");
                 }

@@ -119,6 +119,19 @@ KeyTable KeysOf(PinchGestureView& p) {
         {"enabled", &p.enabled}, {"sensitivity", &p.sensitivity}, {"min", &p.minScale}, {"max", &p.maxScale}};
 }
 
+KeyTable KeysOf(AnimatorView& a) {
+    return {{"applyDefaultsOnEnable", &a.applyDefaultsOnEnable}};
+}
+KeyTable KeysOf(AnimatorView::State& s) {
+    return {{"layer", &s.layer}};
+}
+KeyTable KeysOf(Clip& c) {
+    return {{"length", &c.length}, {"loop", &c.loop}};
+}
+KeyTable KeysOf(Track& t) {
+    return {{"step", &t.step}};
+}
+
 bool SameSlot(const Slot& a, const Slot& b) {
     if (a.index() != b.index()) return false;
     return std::visit(
@@ -263,8 +276,12 @@ std::string DumpDefaults() {
                     {"audio", TableJson<AudioView>()},
                     {"particles", TableJson<ParticleView>()},
                     {"twist", TableJson<TwistGestureView>()},
-                    {"pinch", TableJson<PinchGestureView>()}};
+                    {"pinch", TableJson<PinchGestureView>()},
+                    {"animator", TableJson<AnimatorView>()}};
     doc["shape"] = TableJson<Shape>();
+    doc["state"] = TableJson<AnimatorView::State>();
+    doc["clip"] = TableJson<Clip>();
+    doc["track"] = TableJson<Track>();
     Json classes = Json::object(), records = Json::object();
     for (auto& entry : ClassDB::All()) {
         // Plain references, not structured bindings: the page's compiler (clang 14) cannot capture

@@ -67,13 +67,17 @@ KeyTable KeysOf(AudioView& a);
 KeyTable KeysOf(ParticleView& p);
 KeyTable KeysOf(TwistGestureView& t);
 KeyTable KeysOf(PinchGestureView& p);
+KeyTable KeysOf(AnimatorView& a);
+KeyTable KeysOf(AnimatorView::State& s);  // an animator's state
+KeyTable KeysOf(Clip& c);                 // an inline clip or a clip file under anims/
+KeyTable KeysOf(Track& t);                // a clip's track
 
 // Whether the slot's member holds the same value as the other table's slot of the same key.
 bool SameSlot(const Slot& a, const Slot& b);
 
 // Every default content leaves out, as the text of a JSON file:
-//   {"node": {key: default}, "views": {view: {key: default}}, "shape": {...},
-//    "classes": {class: {field: default}}}
+//   {"node": {key: default}, "views": {view: {key: default}}, "shape": {...}, "state": {...},
+//    "clip": {...}, "track": {...}, "classes": {class: {field: default}}, "records": {...}}
 // Colours are "#rrggbbaa"; a node or controller field's default is null (no node).
 std::string DumpDefaults();
 
