@@ -518,6 +518,7 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(const std::string& name) {
     async_ = std::make_unique<AsyncState>();
     async_->op = op;
     async_->file = file;
+    content_.Prefetch(file);  // read on a worker while the loading screen shows
     return op;
 }
 
@@ -533,26 +534,19 @@ void Engine::StepAsyncLoad() {
     auto& a = *async_;
     ++a.frames;
     float clock = std::floor(20.0f * std::min(1.0f, float(a.frames) / kMinAsyncLoadFrames)) / 20.0f;
-    // Spread over frames: parse in one, then prepare pictures, then build the scene.
-    if (!a.proto) {
+    // The file is read on a worker and taken once it is read; the scene is built on the frame
+    // it is due whether or not the worker was done by then (then that frame waits), so a run
+    // takes the same frames however fast the worker is.
+    bool due = a.op->allowActivation && a.frames >= kMinAsyncLoadFrames + kFullBarFrames;
+    if (!a.proto && (due || content_.Prefetched(a.file))) {
         a.proto = content_.LoadProto(a.file);
         if (!a.proto) {
             async_.reset();
             return;
         }
-        a.op->progress = std::min(0.3f, clock);
-        return;
     }
-    if (a.frames < 4) {
-        a.op->progress = std::min(0.3f + 0.2f * a.frames, clock);
-        return;
-    }
-    if (!a.op->allowActivation) {
-        a.op->progress = std::min(0.9f, clock);
-        return;
-    }
-    if (a.frames < kMinAsyncLoadFrames + kFullBarFrames) {
-        a.op->progress = clock;
+    if (!due) {
+        a.op->progress = a.op->allowActivation ? clock : std::min(0.9f, clock);
         return;
     }
     auto op = a.op;

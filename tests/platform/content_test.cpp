@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
+#include "platform/base/threads.h"
 #include "platform/content/view_keys.h"
 #include "platform/engine.h"
 #include "support/fixture.h"
@@ -530,6 +532,53 @@ TEST_F(ContentTest, TemplatesAreParsedOnceAndShared) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first.get(), again.get());
     EXPECT_EQ(content().GetTemplate("templates/button.json").proto.get(), first.get());
+}
+
+// The splash reads the main scene on a worker: what the worker read is the file LoadProto
+// gives, read once, and its faults are recorded and logged once, by the call that takes it.
+TEST_F(ContentTest, AFileReadAheadIsTakenOnceWithItsFaultsOnTheTakersThread) {
+    content().Prefetch("scenes/play_ok.json");
+    content().Prefetch("levels/broken.json");
+    EXPECT_TRUE(content().errors().empty()) << "not recorded by the worker";
+    auto scene = content().LoadProto("scenes/play_ok.json");
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(content().Prefetched("scenes/play_ok.json"));
+    EXPECT_EQ(content().LoadProto("scenes/play_ok.json").get(), scene.get());
+    content().Prefetch("scenes/play_ok.json");  // read already: nothing to do
+    EXPECT_EQ(content().LoadProto("scenes/play_ok.json").get(), scene.get());
+    EXPECT_FALSE(content().LoadProto("levels/broken.json"));
+    EXPECT_FALSE(content().LoadProto("levels/broken.json"));
+    ASSERT_EQ(content().errors().size(), 1u) << Dump(content().errors());
+    EXPECT_EQ(content().errors()[0].file, "levels/broken.json");
+    int logged = 0;
+    for (auto& line : engine_->log().lines()) logged += line.find("levels/broken.json") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+}
+
+// However soon the worker is done, the scene is built on the same frame: a headless run
+// takes the same frames whatever the machine's load.
+TEST_F(ContentTest, ASceneLoadedOnAWorkerIsBuiltOnTheSameFrame) {
+    for (bool waitForTheWorker : {true, false}) {
+        SCOPED_TRACE(waitForTheWorker ? "read long before" : "read whenever");
+        TearDown();
+        SetUp();
+        auto op = engine_->LoadSceneAsync("PlayOK");
+        if (waitForTheWorker && kHasThreads)  // the browser page reads it when it is due
+            while (!content().Prefetched("scenes/play_ok.json")) std::this_thread::yield();
+        int frames = 0;
+        float progress = -1;
+        bool steady = true;
+        while (!op->isDone && frames < 200) {
+            engine_->Step();
+            ++frames;
+            steady = steady && op->progress >= progress;
+            progress = op->progress;
+        }
+        EXPECT_EQ(frames, 64);
+        EXPECT_TRUE(steady) << "the bar never goes back";
+        ASSERT_EQ(engine_->roots().size(), 1u);
+        EXPECT_EQ(engine_->roots()[0]->name, "Root");
+    }
 }
 
 // ---- scenes and assets ---------------------------------------------------------------------------

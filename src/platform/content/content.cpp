@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
@@ -19,6 +21,7 @@
 
 #include "platform/base/json_read.h"
 #include "platform/base/log.h"
+#include "platform/base/threads.h"
 #include "platform/content/banner_check.h"
 #include "platform/content/view_keys.h"
 
@@ -176,8 +179,26 @@ void OffsetValue(Value& v, int base) {
 }  // namespace
 
 // ---- shared state of one content folder ------------------------------------------------------
+namespace {
+// The faults met by a file read on a worker thread, kept for the thread that takes the file.
+struct Deferred {
+    std::vector<ContentError> errors, warnings;
+};
+thread_local Deferred* deferred = nullptr;
+}  // namespace
+
 struct Content::Impl {
     Content* owner = nullptr;
+    // A file read ahead on a worker thread (Prefetch) holds this while it reads; every public
+    // call on the game thread first waits for such reads to end (Settle) and then holds it.
+    std::recursive_mutex lock;
+    struct Ahead {
+        std::string file;
+        std::future<void> done;
+        Deferred faults;
+    };
+    std::mutex aheadLock;  // for `ahead` alone, so that asking whether a read is done never waits
+    std::vector<std::unique_ptr<Ahead>> ahead;
     bool quiet = false;  // the content check collects faults without logging them
     std::map<std::string, std::shared_ptr<const Proto>> protos;  // null: the file is broken
     std::map<std::string, ClipPtr> clips;                        // clip files under anims/
@@ -196,6 +217,10 @@ struct Content::Impl {
         return !file.empty() && fs::is_regular_file(Full(file), ec);
     }
     void Record(std::vector<ContentError>& errors) {
+        if (deferred) {
+            deferred->errors.insert(deferred->errors.end(), errors.begin(), errors.end());
+            return;
+        }
         for (auto& e : errors) {
             if (!quiet) LogError("content: " + e.ToString());
             owner->errors_.push_back(e);
@@ -205,7 +230,23 @@ struct Content::Impl {
         std::vector<ContentError> one{std::move(e)};
         Record(one);
     }
-    void Warn(ContentError e) { owner->warnings_.push_back(std::move(e)); }
+    void Warn(ContentError e) { (deferred ? deferred->warnings : owner->warnings_).push_back(std::move(e)); }
+    // Waits for the files being read ahead, and records their faults on this thread.
+    void Settle() {
+        if (deferred) return;  // the reading worker's own calls
+        std::vector<std::unique_ptr<Ahead>> done;
+        {
+            std::lock_guard<std::mutex> hold(aheadLock);
+            done.swap(ahead);
+        }
+        if (done.empty()) return;
+        for (auto& a : done) a->done.wait();
+        std::lock_guard<std::recursive_mutex> hold(lock);
+        for (auto& a : done) {
+            Record(a->faults.errors);
+            for (auto& w : a->faults.warnings) owner->warnings_.push_back(std::move(w));
+        }
+    }
     bool SoundExists(const std::string& name) {
         auto it = sounds.find(name);
         if (it != sounds.end()) return it->second;
@@ -1639,10 +1680,38 @@ Content::Content(std::string contentDir) : dir_(std::move(contentDir)), impl_(ne
     impl_->owner = this;
 }
 Content::~Content() {
+    impl_->Settle();
     delete impl_;
 }
 
+void Content::Prefetch(const std::string& file) {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
+    if (impl_->protos.count(file)) return;
+    auto a = std::make_unique<Impl::Ahead>();
+    a->file = file;
+    Deferred* faults = &a->faults;
+    a->done = std::async(kBackgroundLaunch, [this, file, faults] {
+        std::lock_guard<std::recursive_mutex> held(impl_->lock);
+        deferred = faults;
+        LoadProto(file);
+        deferred = nullptr;
+    });
+    std::lock_guard<std::mutex> list(impl_->aheadLock);
+    impl_->ahead.push_back(std::move(a));
+}
+
+bool Content::Prefetched(const std::string& file) {
+    std::lock_guard<std::mutex> hold(impl_->aheadLock);
+    for (auto& a : impl_->ahead)
+        if (a->file == file && a->done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    return true;
+}
+
 std::shared_ptr<const Proto> Content::LoadProto(const std::string& file) {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     auto it = impl_->protos.find(file);
     if (it != impl_->protos.end()) return it->second;
     std::vector<ContentError> errs;
@@ -1657,14 +1726,20 @@ std::shared_ptr<const Proto> Content::LoadProto(const std::string& file) {
 }
 
 Template Content::GetTemplate(const std::string& file) {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     return Template{file, LoadProto(file)};
 }
 
 Asset* Content::GetAsset(const std::string& file) {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     return impl_->LoadAsset(file);
 }
 
 std::string Content::SceneFile(const std::string& sceneName) const {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     impl_->ScanScenes();
     for (auto& [name, file] : impl_->scenes)
         if (name == sceneName) return file;
@@ -1675,6 +1750,8 @@ std::string Content::SceneFile(const std::string& sceneName) const {
 }
 
 std::vector<std::string> Content::SceneNames() const {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     impl_->ScanScenes();
     std::vector<std::string> names;
     for (auto& [name, file] : impl_->scenes) names.push_back(name);
@@ -1684,6 +1761,8 @@ std::vector<std::string> Content::SceneNames() const {
 
 std::shared_ptr<const Proto> Content::ParseProto(const std::string& file, const std::string& jsonText,
                                                  std::vector<ContentError>& errors) {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     std::vector<ContentError> errs;
     std::shared_ptr<const Proto> proto;
     if (auto doc = ParseJson(file, jsonText, errs)) {
@@ -1774,6 +1853,8 @@ std::vector<ContentError> Content::CheckAll(std::vector<ContentError>* warnings)
 }
 
 void Content::Clear() {
+    impl_->Settle();
+    std::lock_guard<std::recursive_mutex> hold(impl_->lock);
     impl_->protos.clear();
     impl_->clips.clear();
     for (auto& [file, asset] : impl_->assets)

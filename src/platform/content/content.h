@@ -26,6 +26,11 @@ class Content {
     // A scene or template file, relative to the content folder ("levels/level_1.json").
     // Null (with the errors logged once) when the file is missing or broken.
     std::shared_ptr<const Proto> LoadProto(const std::string& file);
+    // Starts reading a scene or template file on a worker thread, so that the LoadProto that
+    // takes it does not wait (the splash reads the main scene so). Until it is read, any other
+    // call here waits for it; its faults are logged by the next call, on that call's thread.
+    void Prefetch(const std::string& file);
+    bool Prefetched(const std::string& file);  // read, or never asked for: LoadProto would not wait
     Template GetTemplate(const std::string& file);
     Asset* GetAsset(const std::string& file);
     // Scene file by scene name: exact name first, then ignoring case ("PlayOK" finds "PlayOk").
