@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/content/content.h"
+#include "platform/draw/blend_table.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
 #include "platform/scene/draw_order.h"
@@ -162,6 +163,39 @@ TEST(Raster, ResampleKeepsEdgesFromDarkening) {
         if (up.at(x, 0) >> 24) {
             EXPECT_EQ(up.at(x, 0) & 0xFFFFFF, 0xFFFFFFu) << x;
         }
+    }
+}
+
+// A one-colour blend is applied by a sum where its tables are one, else by the tables; either
+// way each pixel gets its bytes' table entries, four pixels at a time or one at a time.
+TEST(BlendTable, AppliesItsTablesByWhicheverWayFits) {
+    struct Case {
+        const char* what;
+        uint32_t (*entry)(int byte, uint32_t v);
+        bool linear, shift8;
+    } cases[] = {
+        {"a dim: / 255", [](int b, uint32_t v) { return (20u + 7 * b) + (150 * v) / 255; }, true, false},
+        {"untinted: >> 8", [](int b, uint32_t v) { return 3u * b + ((200 - 9 * b) * v >> 8); }, true, true},
+        {"neither", [](int b, uint32_t v) { return (v * v + 31 * b) / 256; }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlendTable t;
+        for (int b = 0; b < 4; ++b)
+            for (uint32_t v = 0; v < 256; ++v) t.lut[b][v] = static_cast<uint8_t>(c.entry(b, v));
+        t.FindLinear();
+        EXPECT_EQ(t.linear, c.linear);
+        if (c.linear) {
+            EXPECT_EQ(t.shift8, c.shift8);
+        }
+        std::vector<uint32_t> from(1031), to(from.size(), 0);  // not a whole number of fours
+        for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint32_t>(i * 2654435761u);
+        t.Apply(from.data(), to.data(), static_cast<int>(from.size()));
+        size_t wrong = 0;
+        for (size_t i = 0; i < from.size(); ++i)
+            for (int b = 0; b < 4; ++b)
+                wrong += (to[i] >> (8 * b) & 255) != t.lut[b][from[i] >> (8 * b) & 255];
+        EXPECT_EQ(wrong, 0u);
     }
 }
 
