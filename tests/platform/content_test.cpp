@@ -555,6 +555,45 @@ TEST_F(ContentTest, AFileReadAheadIsTakenOnceWithItsFaultsOnTheTakersThread) {
     EXPECT_EQ(logged, 1);
 }
 
+// What the scene refers to is read with it, through its assets too (the level catalogue names
+// every level): building it reads no template. Here they are spoilt by the time it is built.
+TEST_F(ContentTest, TheTemplatesASceneUsesAreReadAheadWithIt) {
+    if (!kHasThreads) GTEST_SKIP() << "the browser page reads them when the scene is due";
+    test::TempDir dir("aha-read-ahead");
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
+        std::ofstream(dir.file(file)) << text;
+    };
+    write("scenes/main.json", R"({ "format": 1, "scene": "Main", "root": { "name": "Root", "controllers": [
+        { "class": "TestBox", "fields": { "spawn": "templates/spawn.json", "table": "data/list.json" } } ] } })");
+    write(
+        "data/list.json",
+        R"({ "format": 1, "asset": "TestTable", "fields": { "levels": ["levels/one.json", "levels/two.json"],
+               "next": "data/more.json" } })");
+    write("data/more.json",
+          R"({ "format": 1, "asset": "TestTable", "fields": { "levels": ["levels/three.json"] } })");
+    for (const char* t : {"templates/spawn.json", "levels/one.json", "levels/two.json", "levels/three.json"})
+        write(t, R"({ "format": 1, "root": { "name": "T" } })");
+    Content content(dir.path);
+    content.Prefetch("scenes/main.json");
+    while (!content.Prefetched("scenes/main.json")) std::this_thread::yield();
+    for (const char* t : {"templates/spawn.json", "levels/one.json", "levels/two.json", "levels/three.json"})
+        write(t, "{ broken");
+    ASSERT_TRUE(content.LoadProto("scenes/main.json"));
+    for (const char* t :
+         {"templates/spawn.json", "levels/one.json", "levels/two.json", "levels/three.json"}) {
+        SCOPED_TRACE(t);
+        auto proto = content.LoadProto(t);
+        ASSERT_TRUE(proto) << "read ahead";
+        EXPECT_EQ(proto->nodes[0].name, "T");
+    }
+    auto* list = dynamic_cast<TestTable*>(content.GetAsset("data/list.json"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->levels.size(), 2u);
+    EXPECT_TRUE(list->levels[1]) << "built from what was read ahead";
+    EXPECT_TRUE(content.errors().empty()) << Dump(content.errors());
+}
+
 // However soon the worker is done, the scene is built on the same frame: a headless run
 // takes the same frames whatever the machine's load.
 TEST_F(ContentTest, ASceneLoadedOnAWorkerIsBuiltOnTheSameFrame) {

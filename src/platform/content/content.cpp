@@ -231,6 +231,11 @@ struct Content::Impl {
         Record(one);
     }
     void Warn(ContentError e) { (deferred ? deferred->warnings : owner->warnings_).push_back(std::move(e)); }
+    // Reads every template a scene refers to, in its fields or in the assets they name (the level
+    // catalogue names all forty levels), so that building it reads none. Assets themselves are
+    // built where the scene is: they are game objects.
+    void ReadAheadWhatItUses(const Proto& proto);
+
     // Waits for the files being read ahead, and records their faults on this thread.
     void Settle() {
         if (deferred) return;  // the reading worker's own calls
@@ -308,6 +313,8 @@ class Parser {
     std::shared_ptr<Proto> ParseFile(const Json& doc);
     std::shared_ptr<Clip> ParseClipFile(const Json& doc);
     Asset* ParseAssetFile(const Json& doc);
+    // The field values an asset file sets, read as ParseAssetFile reads them but not built.
+    std::vector<std::pair<const FieldDecl*, Value>> AssetValues(const Json& doc);
 
   private:
     struct Built {
@@ -1567,6 +1574,22 @@ void Parser::ReadBindings(const Json& j, const std::string& path, std::vector<Pr
 }
 
 // ---- assets ------------------------------------------------------------------------------------
+std::vector<std::pair<const FieldDecl*, Value>> Parser::AssetValues(const Json& doc) {
+    inAsset_ = true;
+    std::vector<std::pair<const FieldDecl*, Value>> values;
+    std::string cls;
+    if (!IsObject(doc, "(file)", "an asset file") || !doc.contains("asset") || !doc["asset"].is_string() ||
+        !doc.contains("fields") || !doc["fields"].is_object())
+        return values;
+    cls = doc["asset"].get<std::string>();
+    const ClassInfo* info = FindClass(cls, "asset");
+    if (!info || info->kind != ClassInfo::Kind::Asset) return values;
+    ReadFields(doc["fields"], *info, cls, "fields", [&](const FieldDecl* decl, const std::string&, Value v) {
+        values.emplace_back(decl, std::move(v));
+    });
+    return values;
+}
+
 Asset* Parser::ParseAssetFile(const Json& doc) {
     inAsset_ = true;
     if (!IsObject(doc, "(file)", "an asset file")) return nullptr;
@@ -1651,6 +1674,33 @@ std::optional<Json> Content::Impl::ReadDoc(const std::string& file, std::vector<
     return ParseJson(file, *text, errs);
 }
 
+void Content::Impl::ReadAheadWhatItUses(const Proto& proto) {
+    std::vector<std::string> templates, assetFiles;
+    std::function<void(const Value&)> walk = [&](const Value& v) {
+        if (v.type == FieldType::Template && !v.s.empty()) templates.push_back(v.s);
+        if (v.type == FieldType::Asset && !v.s.empty() &&
+            std::find(assetFiles.begin(), assetFiles.end(), v.s) == assetFiles.end())
+            assetFiles.push_back(v.s);
+        for (const Value& e : v.list) walk(e);
+        for (const auto& [name, e] : v.record) walk(e);
+    };
+    for (const ProtoNode& n : proto.nodes)
+        for (const ProtoController& c : n.controllers)
+            for (const auto& [decl, v] : c.values) walk(v);
+    for (size_t i = 0; i < assetFiles.size(); ++i) {  // grows as assets name assets
+        if (assets.count(assetFiles[i])) continue;
+        std::vector<ContentError> ignored;  // reported when the asset is built
+        Deferred quiet;
+        Deferred* outer = deferred;
+        deferred = &quiet;
+        if (auto doc = ReadDoc(assetFiles[i], ignored))
+            for (const auto& [decl, v] : Parser(*this, assetFiles[i], ignored).AssetValues(*doc)) walk(v);
+        deferred = outer;
+    }
+    for (const std::string& t : templates)
+        if (FileExists(t)) owner->LoadProto(t);
+}
+
 ClipPtr Content::Impl::LoadClipFile(const std::string& file) {
     auto it = clips.find(file);
     if (it != clips.end()) return it->second;
@@ -1694,7 +1744,7 @@ void Content::Prefetch(const std::string& file) {
     a->done = std::async(kBackgroundLaunch, [this, file, faults] {
         std::lock_guard<std::recursive_mutex> held(impl_->lock);
         deferred = faults;
-        LoadProto(file);
+        if (auto proto = LoadProto(file)) impl_->ReadAheadWhatItUses(*proto);
         deferred = nullptr;
     });
     std::lock_guard<std::mutex> list(impl_->aheadLock);
