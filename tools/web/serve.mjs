@@ -51,8 +51,11 @@ const server = createServer(async (req, res) => {
     if (!(await stat(file)).isFile()) throw new Error("not a file");
     const body = await readFile(file);
     // The service worker keeps the offline copy; the server always gives the newest build.
+    // Cross-origin isolated (the page loads nothing from elsewhere): the browser's clock then
+    // reads to microseconds instead of a tenth of a millisecond, so frame times mean something.
     res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                         "Cache-Control": "no-cache" });
+                         "Cache-Control": "no-cache", "Cross-Origin-Opener-Policy": "same-origin",
+                         "Cross-Origin-Embedder-Policy": "require-corp" });
     res.end(body);
   } catch {
     res.writeHead(404).end("not found");
