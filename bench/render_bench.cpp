@@ -9,6 +9,7 @@
 #include "bench_support.h"
 #include "platform/app/render.h"
 #include "platform/engine.h"
+#include "platform/registry/proto.h"
 
 namespace aha {
 namespace {
@@ -160,6 +161,39 @@ void BM_RenderFadingDim(benchmark::State& state) {
     state.counters["redrawn_share"] = static_cast<double>(r.stats().redrawnPixels) / (540.0 * 960.0);
 }
 BENCHMARK(BM_RenderFadingDim)->Unit(benchmark::kMillisecond);
+
+// The same first frame when the level was foreseen (as the next level is while the win card
+// shows): its pictures were made on the worker and its labels in spare time before; what is
+// timed is the frame itself, on this thread.
+void BM_RenderForeseenLevelFrame(benchmark::State& state) {
+    Engine e(BenchOptions(kDataDir));
+    Renderer r;
+    r.Init(true);
+    r.SetLookAhead(true);
+    BuildLevel(e);
+    r.Draw(e);  // fonts and emoji strikes open
+    auto proto = std::make_shared<Proto>(CaptureProto(e.roots().front()));
+    e.Destroy(e.roots().front());
+    e.Step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.SetCacheBudget(0);
+        r.SetCacheBudget(Renderer::kDefaultCacheBudget);
+        auto next = std::make_shared<Proto>(*proto);  // a template of its own: foreseen afresh
+        e.Foresee(Template{"levels/bench.json", next}, nullptr);
+        r.Draw(e);
+        r.FinishLookAhead();
+        Node* level = e.Instantiate(*next, nullptr);
+        state.ResumeTiming();
+        r.Draw(e);
+        state.PauseTiming();
+        state.counters["rasterised"] = r.stats().rasterised;
+        e.Destroy(level);
+        e.Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RenderForeseenLevelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace aha

@@ -95,12 +95,25 @@ int RemoveLevels(Node* container, int none) {
     return last;
 }
 
+namespace {
+
+Node* LevelContainer(Node* anyNodeOfScene) {
+    Node* screen = anyNodeOfScene->root()->Find("SelectLevelScr");
+    return screen ? screen->Find("Level") : nullptr;
+}
+
+}  // namespace
+
+void ForeseeLevel(Node* anyNodeOfScene, int n) {
+    if (!DataGane::HasLevel(n)) return;
+    if (Node* container = LevelContainer(anyNodeOfScene))
+        Engine::Get().Foresee(DataGane::GetLevel(n), container);
+}
+
 Node* InstantiateLevel(Node* anyNodeOfScene, int n) {
     Template t = DataGane::GetLevel(n);
     if (!t) return nullptr;
-    Node* root = anyNodeOfScene->root();
-    Node* screen = root->Find("SelectLevelScr");
-    Node* container = screen ? screen->Find("Level") : nullptr;
+    Node* container = LevelContainer(anyNodeOfScene);
     if (!container) {
         LogError("the scene has no SelectLevelScr/Level container");
         return nullptr;

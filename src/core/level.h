@@ -47,5 +47,8 @@ void LeaveLevels(Node* container);
 // Instantiates level n into the level container of the scene that root belongs to, at
 // anchored position (500, 0). Null (with a log line) when the level has no template.
 Node* InstantiateLevel(Node* anyNodeOfScene, int n);
+// Tells the engine that level n is likely to be instantiated soon, so that its pictures
+// are made before its first frame. Silent when the level or the container is missing.
+void ForeseeLevel(Node* anyNodeOfScene, int n);
 
 }  // namespace aha

@@ -63,6 +63,7 @@ void Win::OnEnable() {
     }
     if (rewardButton && rewardButton->button)
         rewardButton->button->interactable = adsHelper && adsHelper->RewardAdsAvailable();
+    ForeseeLevel(node(), GameManager::currentLevel + 1);  // shown when the curtain opens
 }
 
 void Win::NextLevelBtn(int fromWhere) {

@@ -522,6 +522,18 @@ std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
+void Engine::Foresee(const Template& t, Node* parent) {
+    if (t.proto) Foresee(t.proto, parent);
+}
+
+void Engine::Foresee(std::shared_ptr<const Proto> proto, Node* parent) {
+    constexpr size_t kKept = 4;
+    for (const Coming& c : coming_)
+        if (c.proto == proto && c.parent.get() == parent && c.asRoot == !parent) return;  // told already
+    if (coming_.size() >= kKept) coming_.erase(coming_.begin());
+    coming_.push_back({std::move(proto), Ref<Node>(parent), !parent, ++comingIds_});
+}
+
 // A loading screen that is over in a few frames is only a flash: a load lasts at least this
 // many frames, its progress the slower of the work and the clock (in twentieths, so a bar
 // fills in steps a player can follow), and the full bar stays up a few frames before the
@@ -544,6 +556,7 @@ void Engine::StepAsyncLoad() {
             async_.reset();
             return;
         }
+        Foresee(a.proto, nullptr);  // its pictures are made while the splash shows
     }
     if (!due) {
         a.op->progress = a.op->allowActivation ? clock : std::min(0.9f, clock);

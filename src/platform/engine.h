@@ -107,6 +107,21 @@ class Engine final : public World {
     int sceneLoads() const { return sceneLoads_; }
     double sceneStartTime() const { return sceneStartTime_; }  // unscaled time of the last switch
 
+    // ---- what is coming ----
+    // A template the game is about to build under parent (null: as a scene root): the next
+    // level while the player reads the win card, the newest level on the grid. Only a hint
+    // for the renderer, which makes its pictures ahead; nothing is built. The async scene
+    // load tells its scene the same way. The last few are kept, newest last; each has a
+    // number of its own.
+    struct Coming {
+        std::shared_ptr<const Proto> proto;
+        Ref<Node> parent;
+        bool asRoot = false;
+        uint64_t id = 0;
+    };
+    void Foresee(const Template& t, Node* parent);
+    const std::vector<Coming>& coming() const { return coming_; }
+
     // ---- frames and time ----
     void Step();  // one frame of 1/60 s
     // Called at the start and at the end of every Step, wherever it is called from (a play
@@ -195,6 +210,9 @@ class Engine final : public World {
     double sceneStartTime_ = 0;
     struct AsyncState;
     std::unique_ptr<AsyncState> async_;
+    std::vector<Coming> coming_;
+    uint64_t comingIds_ = 0;
+    void Foresee(std::shared_ptr<const Proto> proto, Node* parent);
     uint64_t frame_ = 0;
     double unscaledTime_ = 0, time_ = 0;
     Engine* previous_ = nullptr;

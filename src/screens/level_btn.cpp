@@ -44,6 +44,7 @@ void LevelBtn::OnEnable() {
     if (myLevelInt == max) {
         act(finished, false);
         act(locked, false);
+        ForeseeLevel(node(), myLevelInt);  // the button a player is most likely to press
         if (auto* root = RootGameobject::Of(node()))
             if (root->questionMark) root->questionMark->SetPosition(node()->position() + Vec3{0, -0.5f, 0});
     }

@@ -235,6 +235,8 @@ class Session {
             return false;
         }
         rendererUp_ = true;
+        // The game's frames make the pictures they are about to need on a worker.
+        renderer_.SetLookAhead(true);
         return true;
     }
 

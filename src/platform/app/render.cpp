@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -23,10 +24,13 @@
 #include <unordered_map>
 
 #include "platform/app/desktop_input.h"
+#include "platform/base/threads.h"
 #include "platform/content/content.h"
 #include "platform/draw/blend_table.h"
+#include "platform/draw/picture_jobs.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
+#include "platform/registry/proto.h"
 #include "platform/scene/draw_order.h"
 
 namespace aha {
@@ -45,6 +49,12 @@ constexpr int kMaxPictureSide = 4096;
 constexpr int kMaxFontPx = 400;
 // No picture takes more than this part of the cache: at the default budget, two screens.
 constexpr size_t kMaxShareOfBudget = 4;
+// A picture made ahead for a coming screen is kept before others for this many draws (ten
+// seconds: a win card read slowly), then it is one more picture not drawn lately.
+constexpr uint64_t kAheadKeptDraws = 600;
+// Text for a coming screen is made at the end of a frame until the frame has taken this long.
+constexpr Uint64 kTextAheadUs = 600;
+constexpr size_t kMaxTextsAhead = 256;
 constexpr Color kBackground{1, 1, 1, 1};
 constexpr Color kPlaceholderGrey{0.55f, 0.55f, 0.55f, 1};
 constexpr int kCaretBlinkFrames = 30;
@@ -337,12 +347,19 @@ struct Renderer::Impl {
         std::string key;
         Tex tex;
         size_t bytes;
-        uint64_t used = 0;  // the last draw that used it
+        uint64_t used = 0;        // the last draw that used it
+        int uses = 1;             // in how many draws
+        uint64_t aheadUntil = 0;  // made ahead and not drawn yet: kept before others until then
     };
     std::list<Entry> lru;
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
     std::string key;                      // scratch, kept to spare an allocation per lookup
     std::vector<SDL_Texture*> transient;  // too big to cache: destroyed after the frame
+
+    // ---- pictures made ahead, on the worker ----
+    PictureJobs jobs{kHasThreads};
+    bool lookAhead = false;  // SetLookAhead
+    size_t aheadNodes = 0;   // how many nodes the last look over the scene saw
 
     std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;  // (bold, px, outline)
     TTF_Font* emojiFont = nullptr;
@@ -359,11 +376,14 @@ struct Renderer::Impl {
     }
 
     void DropTextures() {
+        jobs.Clear();  // what they were made for is gone too
+        textsAhead.clear();
         for (auto& e : lru)
             if (e.tex.t) SDL_DestroyTexture(e.tex.t);
         lru.clear();
         index.clear();
         stats.cacheBytes = 0;
+        aheadBytes = 0;
         stats.cachedTextures = 0;
     }
 
@@ -372,17 +392,51 @@ struct Renderer::Impl {
         fonts.clear();
     }
 
-    void Trim() {
-        // While a frame is written down, what it has already asked for must outlive it.
-        auto it = lru.end();
-        while (stats.cacheBytes > budget && lru.size() > 1 && it != lru.begin()) {
-            --it;
-            if (recording && it->used == frames) continue;
-            if (it->tex.t) SDL_DestroyTexture(it->tex.t);
-            stats.cacheBytes -= it->bytes;
-            index.erase(it->key);
-            it = lru.erase(it);
+    // Which pictures go first when the cache is over its budget, least recently used first
+    // within each rank:
+    //   0  drawn in one frame only, not the last (the steps of a growth, the fill of a moving
+    //      part: they churn through the cache and would push out the rest)
+    //   1  drawn in several frames, not the last (a screen left)
+    //   2  drawn in the last frame only, for the first time
+    //   3  drawn in the last frame and before (the screen: the frame being written down is
+    //      likely to draw it again)
+    // Never (-1) what the frame being written down has asked for, nor with keepShown what
+    // the last frame drew, nor a picture made ahead for a coming screen: those have room of
+    // their own until they are drawn.
+    int EvictRank(const Entry& e, bool keepShown) const {
+        if (e.aheadUntil > 0 || (recording && e.used == frames)) return -1;
+        bool shown = e.used + 1 >= frames;
+        if (shown && keepShown) return -1;
+        if (!shown) return e.uses <= 1 ? 0 : 1;
+        return e.uses <= 1 ? 2 : 3;
+    }
+
+    // Drops pictures up to maxRank, by rank and the least recently used first within one,
+    // until `bytes` more fit in the budget. With keepShown it drops nothing when they would
+    // not fit.
+    bool Evict(size_t bytes, bool keepShown, int maxRank = 3) {
+        if (stats.cacheBytes + bytes <= budget) return true;
+        if (keepShown) {
+            size_t can = 0;
+            for (const Entry& e : lru)
+                if (int r = EvictRank(e, true); r >= 0 && r <= maxRank) can += e.bytes;
+            if (stats.cacheBytes - can + bytes > budget) return false;
         }
+        for (int rank = 0; rank <= maxRank; ++rank)
+            for (auto it = lru.end(); it != lru.begin() && lru.size() > 1;) {
+                if (stats.cacheBytes + bytes <= budget) return true;
+                --it;
+                if (EvictRank(*it, keepShown) != rank) continue;
+                if (it->tex.t) SDL_DestroyTexture(it->tex.t);
+                stats.cacheBytes -= it->bytes;
+                index.erase(it->key);
+                it = lru.erase(it);
+            }
+        return stats.cacheBytes + bytes <= budget;
+    }
+
+    void Trim() {
+        Evict(0, false);
         stats.cachedTextures = static_cast<int>(lru.size());
     }
 
@@ -394,12 +448,22 @@ struct Renderer::Impl {
         if (it != index.end()) {
             lru.splice(lru.begin(), lru, it->second);
             ++stats.cacheHits;
-            it->second->used = frames;
+            Entry& e = *it->second;
+            // One made ahead was foreseen: it counts as a picture of the screen at once.
+            if (e.used != frames) e.uses += e.aheadUntil > 0 ? 2 : 1;
+            e.used = frames;
+            if (e.aheadUntil > 0) Settle(e);
             return it->second->tex;
         }
         ++stats.cacheMisses;
-        ++stats.rasterised;
-        Tex t = make();
+        Tex t;
+        if (std::optional<MadePicture> ahead = jobs.Take(key)) {
+            ++stats.madeAhead;
+            t = Upload(ahead->pixels, ahead->opaque);
+        } else {
+            ++(makingTextAhead ? stats.madeAhead : stats.rasterised);
+            t = make();
+        }
         size_t bytes = t.t ? static_cast<size_t>(t.w) * t.h * 4 : 64;
         if (bytes > budget / kMaxShareOfBudget) {
             // One picture as big as the cache would empty it for every frame it is drawn in:
@@ -414,7 +478,8 @@ struct Renderer::Impl {
         return t;
     }
 
-    Tex Upload(const Pixels& p) {
+    Tex Upload(const Pixels& p) { return Upload(p, AllOpaque(p)); }
+    Tex Upload(const Pixels& p, bool opaque) {
         if (p.w <= 0 || p.h <= 0) return {};
         SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
         if (!t) {
@@ -424,7 +489,6 @@ struct Renderer::Impl {
         SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        bool opaque = std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
         return {t, p.w, p.h, opaque, false, nextTexId++};
     }
 
@@ -569,7 +633,8 @@ struct Renderer::Impl {
     // that stands still is made at its own size and copied pixel for pixel; one whose size
     // changes (a scaling tween, a particle) shares the texture of its 8 px step, made at the
     // step's size and scaled a little when drawn.
-    Tex PictureTex(const Picture& p, float w, float h, bool still) {
+    // growth: how much w and h grew since the last engine frame, for one that grows.
+    Tex PictureTex(const Picture& p, float w, float h, bool still, Vec2 growth = {}) {
         int qw = Quantise(w), qh = Quantise(h);
         int rw = qw, rh = qh;
         if (still) {
@@ -578,7 +643,9 @@ struct Renderer::Impl {
         }
         if (!PictureKey(p, rw, rh)) return {};
         key.push_back(still ? 'S' : 'Q');
-        return Cached([&] { return Upload(Raster(p, rw, rh)); });
+        Tex t = Cached([&] { return Upload(Raster(p, rw, rh)); });
+        if (!still && (growth.x != 0 || growth.y != 0)) AheadOfGrowth(p, w, h, growth);
+        return t;
     }
 
     // The picture already turned (and mirrored), for a sprite that holds its angle: the
@@ -596,12 +663,281 @@ struct Renderer::Impl {
         });
     }
 
+    // ---- pictures made ahead ----
+    // A picture's pixels as a job for the worker: a copy of everything it needs, nothing
+    // shared with this thread. None for what needs a file (images): made when drawn.
+    std::function<Pixels()> RasterJob(const Picture& p, int w, int h) {
+        switch (p.kind) {
+            case Picture::Kind::Shape: {
+                float outline = p.shape.outlineWidth * ref;
+                return [shape = p.shape, w, h, outline] { return RasteriseShape(shape, w, h, outline); };
+            }
+            case Picture::Kind::Emoji: {
+                SDL_Surface* g = Glyph(p.emoji);  // the font's own bitmap: the font library stays here
+                if (!g) return {};
+                Pixels strike{g->w, g->h, std::vector<uint32_t>(static_cast<size_t>(g->w) * g->h)};
+                for (int y = 0; y < g->h; ++y)
+                    std::memcpy(&strike.argb[static_cast<size_t>(y) * g->w],
+                                static_cast<const Uint8*>(g->pixels) + y * g->pitch,
+                                static_cast<size_t>(g->w) * 4);
+                return [strike = std::move(strike), w, h] {
+                    return FitInto(strike.argb.data(), strike.w, strike.h, strike.w, w, h);
+                };
+            }
+            case Picture::Kind::Image:
+            case Picture::Kind::None:
+                break;
+        }
+        return {};
+    }
+
+    // Queues the picture under the scratch key, w x h before any turn, unless it is cached,
+    // already asked for, or too big to be cached.
+    // hold: a picture of a coming screen, kept until it is drawn; else a passing step.
+    void QueueAhead(const Picture& p, int w, int h, double angle = 0, int flip = 0, bool hold = true) {
+        if (index.count(key) || jobs.Has(key)) return;
+        size_t side = static_cast<size_t>(std::max(w, h));
+        size_t bytes =
+            angle == 0 ? static_cast<size_t>(w) * h * 4 : side * side * 8;  // a turned box is larger
+        if (bytes > budget / kMaxShareOfBudget) return;
+        std::function<Pixels()> job = RasterJob(p, w, h);
+        if (!job) return;
+        if (angle != 0)
+            job = [job = std::move(job), a = static_cast<float>(angle), flip] {
+                return Rotate(job(), a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
+            };
+        jobs.Queue(key, std::move(job), hold);
+    }
+
+    // The texture a picture standing still gets when it is first drawn, w x h drawable
+    // pixels, turned as DrawSprite turns it.
+    void AheadStill(const Picture& p, float w, float h, double angle, int flip) {
+        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
+        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
+        if (!PictureKey(p, rw, rh)) return;
+        if (angle == 0) {
+            key.push_back('S');
+        } else {
+            key.push_back('R');
+            AppendPod(key, static_cast<int>(std::lround(angle * 20)));
+            AppendPod(key, flip);
+        }
+        QueueAhead(p, rw, rh, angle, flip);
+    }
+
+    // A node of the scene is looked at once at a size: one that never shows is not made
+    // again and again, each time the cache has let it go.
+    std::unordered_map<const void*, Vec2> looked;
+    bool FirstLook(const void* view, float w, float h) {
+        auto [it, fresh] = looked.try_emplace(view, Vec2{w, h});
+        if (fresh) return true;
+        if (std::fabs(it->second.x - w) < 0.5f && std::fabs(it->second.y - h) < 0.5f) return false;
+        it->second = {w, h};
+        return true;
+    }
+
+    // node: the scene's node that holds it (null for a template's); at: where it will stand,
+    // in drawable pixels, when that is known.
+    void AheadSprite(const SpriteView& s, const Node* node, Vec3 ls, float rotation,
+                     const SDL_FPoint* at = nullptr) {
+        if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
+        float sx = s.size.x * ls.x, sy = s.size.y * ls.y;
+        float w = std::fabs(sx) * ppu, h = std::fabs(sy) * ppu;
+        if (w < 0.5f || h < 0.5f) return;
+        if (at && !OnScreen({at->x - w / 2, at->y - h / 2, w, h})) return;
+        if (node && !FirstLook(&s, w, h)) return;
+        double angle = Upright(-rotation);
+        if (angle == 0 && s.mask == SpriteView::Mask::None && SolidRect(s.picture)) return;  // filled
+        if (Changing(node, ViewKind::Sprite, angle, w, h)) return;  // its steps are made ahead as it grows
+        AheadStill(s.picture, w, h, angle, Flips(s.flipX != (sx < 0), s.flipY != (sy < 0)));
+    }
+
+    void AheadImage(const ImageView& im, const Node* node, const SDL_FRect& dst, float rotation,
+                    bool placed) {
+        if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
+        if (dst.w < 0.5f || dst.h < 0.5f || (rotation == 0 && SolidRect(im.picture))) return;
+        if (placed && !OnScreen(dst)) return;
+        if (node && !FirstLook(&im, dst.w, dst.h)) return;
+        if (Changing(node, ViewKind::Image, -rotation, dst.w, dst.h)) return;
+        AheadStill(im.picture, dst.w, dst.h, 0, 0);  // an image is turned when copied
+    }
+
+    // A picture that grows (or shrinks) by `growth` a frame: the size steps of the next two
+    // frames, the way a popup scales in.
+    void AheadOfGrowth(const Picture& p, float w, float h, Vec2 growth) {
+        if (!lookAhead || !jobs.threaded()) return;
+        int qw0 = Quantise(w), qh0 = Quantise(h);
+        for (int k = 1; k <= 2; ++k) {
+            float nw = w + growth.x * static_cast<float>(k), nh = h + growth.y * static_cast<float>(k);
+            if (nw < 0.5f || nh < 0.5f) return;
+            int qw = Quantise(nw), qh = Quantise(nh);
+            if (qw == qw0 && qh == qh0) continue;
+            if (!PictureKey(p, qw, qh)) return;
+            key.push_back('Q');
+            QueueAhead(p, qw, qh, 0, 0, false);
+        }
+    }
+
+    // Every node of the scene, on the screen or not, hidden or not: what it will need when it
+    // shows, at its size now. Most frames hold what the last one held, so the scene is looked
+    // over when the number of its nodes changes (a level or a popup came), and now and then.
+    void LookAhead(const std::vector<DrawEntry>& order) {
+        if (!lookAhead || !jobs.threaded()) return;
+        if (order.size() == aheadNodes && frames % 16 != 0) return;
+        aheadNodes = order.size();
+        if (looked.size() > 4 * order.size() + 1024) looked.clear();  // most are gone
+        for (const DrawEntry& d : order) {
+            Node* n = d.node;
+            if (n->image) AheadImage(*n->image, n, RectPx(n->WorldRect()), n->rotation(), false);
+            if (n->sprite) AheadSprite(*n->sprite, n, n->lossyScale(), n->rotation());
+            if (n->text) AheadText(*n->text, n->lossyScale(), true);
+        }
+    }
+
+    // ---- text made ahead ----
+    // Text needs the font library, which stays on this thread: a coming screen's labels are
+    // made here, at the end of frames with time to spare, a few at a time.
+    struct TextAhead {
+        std::string s;
+        int px, outline, wrap;
+        bool bold;
+        TextView::Align align;
+    };
+    std::deque<TextAhead> textsAhead;
+    bool makingTextAhead = false;
+
+    void AheadText(const TextView& tv, Vec3 ls, bool scene) {
+        if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
+        if (ls.x == 0 || ls.y == 0 || textsAhead.size() >= kMaxTextsAhead) return;
+        // As DrawText asks for it.
+        int px = FontPx(tv.fontSize);
+        int wrap = tv.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(tv.wrapWidth * ref))) : 0;
+        int outline = tv.outlineWidth > 0 && tv.outlineColor.a > 0
+                          ? std::max(1, static_cast<int>(std::lround(tv.outlineWidth * ref)))
+                          : 0;
+        if (scene && !FirstLook(&tv, static_cast<float>(px), static_cast<float>(wrap))) return;
+        textsAhead.push_back({tv.text, px, 0, wrap, tv.bold, tv.align});
+        if (outline > 0) textsAhead.push_back({tv.text, px, outline, wrap, tv.bold, tv.align});
+    }
+
+    // Makes queued text until the frame, begun at `start`, has taken kTextAheadUs (all of
+    // it: until none is left).
+    void MakeTextsAhead(Uint64 start, bool all = false) {
+        const Uint64 spare = SDL_GetPerformanceFrequency() * kTextAheadUs / 1000000;
+        while (!textsAhead.empty() && (all || SDL_GetPerformanceCounter() - start < spare)) {
+            TextAhead t = std::move(textsAhead.front());
+            textsAhead.pop_front();
+            TextKey(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
+            if (index.count(key)) continue;
+            makingTextAhead = true;
+            TextTex(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
+            makingTextAhead = false;
+            // Kept with the coming screen's pictures, where there is room.
+            auto it = index.find(key);
+            if (it == index.end() || it->second->aheadUntil > 0 || !AheadRoom(it->second->bytes)) continue;
+            Entry& e = *it->second;
+            stats.cacheBytes -= e.bytes;
+            aheadBytes += e.bytes;
+            e.used = 0;
+            e.uses = 0;
+            e.aheadUntil = frames + kAheadKeptDraws;
+        }
+    }
+
+    // Templates the game is about to build (the next level, the scene a splash loads): their
+    // pictures at the size they will be drawn, placed as they will be under their parent.
+    // Under a parent, where they will stand does not matter (a level slides in); a scene's
+    // nodes off the screen (panels waiting at the side) are left until they come.
+    uint64_t comingSeen = 0;           // the newest of the engine's coming templates looked at
+    const Engine* comingOf = nullptr;  // whose
+    void AheadOfComing(Engine& e) {
+        if (!lookAhead || !jobs.threaded()) return;
+        if (comingOf != &e) comingSeen = 0;
+        comingOf = &e;
+        for (const Engine::Coming& c : e.coming()) {
+            if (c.id <= comingSeen) continue;
+            comingSeen = c.id;
+            if (c.proto && (c.asRoot || c.parent)) AheadOfProto(*c.proto, c.parent.get());
+        }
+    }
+
+    void AheadOfProto(const Proto& p, const Node* parent) {
+        struct Place {
+            Vec3 position, scale;
+            float rotation;
+            bool active;
+        };
+        Place top{{},
+                  parent ? parent->lossyScale() : Vec3{1, 1, 1},
+                  parent ? parent->rotation() : 0,
+                  !parent || parent->activeInHierarchy()};
+        std::vector<Place> at(p.nodes.size());
+        bool placed = !parent;
+        for (size_t i = 0; i < p.nodes.size(); ++i) {
+            const ProtoNode& n = p.nodes[i];
+            const Place& up = n.parent >= 0 && static_cast<size_t>(n.parent) < i ? at[n.parent] : top;
+            // As Node::TransformPoint places a child.
+            float a = up.rotation * kDegToRad, lx = n.position.x * up.scale.x, ly = n.position.y * up.scale.y;
+            Vec2 v{lx * std::cos(a) - ly * std::sin(a), lx * std::sin(a) + ly * std::cos(a)};
+            at[i] = {{up.position.x + v.x, up.position.y + v.y, 0},
+                     {up.scale.x * n.scale.x, up.scale.y * n.scale.y, up.scale.z * n.scale.z},
+                     up.rotation + n.rotation,
+                     up.active && n.active};
+            const Place& me = at[i];
+            if (!me.active) continue;
+            SDL_FPoint c = ToPx(me.position.xy());
+            if (n.image) {
+                float w = n.rectSize.x / kPixelsPerUnit * std::fabs(me.scale.x) * ppu;
+                float h = n.rectSize.y / kPixelsPerUnit * std::fabs(me.scale.y) * ppu;
+                AheadImage(*n.image, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, me.rotation, placed);
+            }
+            if (n.sprite) AheadSprite(*n.sprite, nullptr, me.scale, me.rotation, placed ? &c : nullptr);
+            if (n.text && (!placed || OnScreen({c.x - 1, c.y - 1, 2, 2})))
+                AheadText(*n.text, me.scale, false);
+        }
+    }
+
+    // What the worker made since the last frame joins the cache. A coming screen's
+    // pictures wait in room of their own (AheadBudget) until they
+    // are drawn or their time is up, so neither the screen that shows now nor the churn of
+    // its animations pushes them out. A step of a growth takes room no picture of the last
+    // frame holds, and is kept through this frame.
+    size_t aheadBytes = 0;
+    size_t AheadBudget() const { return budget / 8 * 3; }  // three screens at the default budget
+    void AdoptAhead() {
+        if (!lookAhead) return;
+        if (aheadBytes > 0)
+            for (Entry& e : lru)
+                if (e.aheadUntil > 0 && e.aheadUntil <= frames) Settle(e);  // not drawn in time
+        for (auto& [k, made] : jobs.TakeFinished()) {
+            if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) continue;
+            size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
+            if (bytes > budget / kMaxShareOfBudget) continue;
+            if (made.hold ? !AheadRoom(bytes) : !Evict(bytes, true)) continue;
+            Tex t = Upload(made.pixels, made.opaque);
+            lru.push_front(
+                {k, t, bytes, made.hold ? 0 : frames, 0, made.hold ? frames + kAheadKeptDraws : 0});
+            index.emplace(k, lru.begin());
+            (made.hold ? aheadBytes : stats.cacheBytes) += bytes;
+        }
+        Trim();
+    }
+
+    // A picture made ahead that was drawn, or not in time, becomes one of the cache's own.
+    void Settle(Entry& e) {
+        e.aheadUntil = 0;
+        aheadBytes -= e.bytes;
+        stats.cacheBytes += e.bytes;
+    }
+
+    // First come, first kept: a scene's pictures are foreseen in the order they are drawn,
+    // the backdrop first.
+    bool AheadRoom(size_t bytes) const { return aheadBytes + bytes <= AheadBudget(); }
+
     // Text in white, tinted when drawn. outline > 0: the outline alone, that much wider.
     // Emoji in the text are drawn in colour on a second layer of the same size (*emoji), so
     // that the tint colours the letters only; null when the text has none.
-    Tex TextTex(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align,
-                Tex* emoji = nullptr) {
-        if (emoji) *emoji = {};
+    void TextKey(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align) {
         key.clear();
         key.push_back('T');
         AppendPod(key, px);
@@ -610,6 +946,12 @@ struct Renderer::Impl {
         AppendPod(key, wrap);
         AppendPod(key, align);
         key += s;
+    }
+
+    Tex TextTex(const std::string& s, int px, bool bold, int outline, int wrap, TextView::Align align,
+                Tex* emoji = nullptr) {
+        if (emoji) *emoji = {};
+        TextKey(s, px, bold, outline, wrap, align);
         Tex body = Cached([&]() -> Tex {
             pendingEmoji = {};
             if (MayHoldEmoji(s)) {
@@ -1040,6 +1382,7 @@ struct Renderer::Impl {
         double angle;
         float w, h;
         uint64_t seen;
+        bool changed = false;  // in the frame it was last seen
     };
     enum class ViewKind : uint64_t { Sprite, Image };
     static uint64_t TurnKey(const Node* n, ViewKind kind) {
@@ -1051,14 +1394,28 @@ struct Renderer::Impl {
     uint64_t frames = 0;                       // draws, for the sweep of old entries
     uint64_t now = 0;                          // the engine frame being drawn
 
-    bool HoldsStill(const Node* n, ViewKind kind, double angle, float w, float h) {
+    // growth: set to how much w and h grew since the last engine frame (zero when it was
+    // not drawn then).
+    bool HoldsStill(const Node* n, ViewKind kind, double angle, float w, float h, Vec2* growth = nullptr) {
         auto [it, fresh] = turns.try_emplace(TurnKey(n, kind), Turn{angle, w, h, now});
         const Turn& t = it->second;
         bool holds =
             fresh || t.seen + 1 < now ||
             (std::fabs(t.angle - angle) < 0.05 && std::fabs(t.w - w) < 0.5f && std::fabs(t.h - h) < 0.5f);
-        it->second = {angle, w, h, now};
+        if (growth) *growth = fresh || t.seen + 1 != now ? Vec2{} : Vec2{w - t.w, h - t.h};
+        it->second = {angle, w, h, now, !holds};
         return holds;
+    }
+
+    // Whether a node's picture is changing size or angle (judged in this frame's drawing, or
+    // against the last one's): it shares stepped textures then.
+    bool Changing(const Node* n, ViewKind kind, double angle, float w, float h) const {
+        if (!n) return false;  // a template's: not drawn yet
+        auto it = turns.find(TurnKey(n, kind));
+        if (it == turns.end() || it->second.seen + 1 < now) return false;
+        const Turn& t = it->second;
+        if (t.seen == now) return t.changed;
+        return std::fabs(t.angle - angle) >= 0.05 || std::fabs(t.w - w) >= 0.5f || std::fabs(t.h - h) >= 0.5f;
     }
 
     void ForgetOldTurns() {
@@ -1339,8 +1696,9 @@ struct Renderer::Impl {
             return;
         }
         auto texture = [&] {
-            bool still = HoldsStill(n, ViewKind::Sprite, angle, w, h);
-            if (angle == 0 || !still) return PictureTex(s.picture, w, h, still);
+            Vec2 growth;
+            bool still = HoldsStill(n, ViewKind::Sprite, angle, w, h, &growth);
+            if (angle == 0 || !still) return PictureTex(s.picture, w, h, still, growth);
             Tex t = TurnedTex(s.picture, w, h, angle, flip);
             dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
             angle = 0;
@@ -1428,12 +1786,13 @@ struct Renderer::Impl {
         SDL_FRect dst = RectPx(n->WorldRect());
         if (dst.w < 0.5f || dst.h < 0.5f || !OnScreen(dst)) return;
         Vec3 ls = n->lossyScale();
-        bool still = HoldsStill(n, ViewKind::Image, -n->rotation(), dst.w, dst.h);
+        Vec2 growth;
+        bool still = HoldsStill(n, ViewKind::Image, -n->rotation(), dst.w, dst.h, &growth);
         if (Hidden(n->rotation() == 0 ? dst : TurnBox({dst.x + dst.w / 2, dst.y + dst.h / 2}, dst.w, dst.h)))
             return;
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
             return;
-        Blit(PictureTex(im.picture, dst.w, dst.h, still), dst, -n->rotation(), nullptr,
+        Blit(PictureTex(im.picture, dst.w, dst.h, still, growth), dst, -n->rotation(), nullptr,
              Flips(ls.x < 0, ls.y < 0), im.color);
     }
 
@@ -1590,18 +1949,21 @@ struct Renderer::Impl {
     }
 
     void Render(Engine& e) {
+        Uint64 start = SDL_GetPerformanceCounter();
         engine = &e;
         UpdateLayout();
         SetCamera(e);
         cam = e.camera().position;
         stats.drawn = 0;
         stats.rasterised = 0;
+        stats.madeAhead = 0;
         ++frames;
         // A restart's new engine counts its frames from the start again: what was judged
         // of the old one's pictures means nothing now.
         if (e.frame() < now) turns.clear();
         now = e.frame();
         ForgetOldTurns();
+        AdoptAhead();
 
         clip = {area.x, area.y, area.w, area.h};
         curClip = clip;
@@ -1620,6 +1982,8 @@ struct Renderer::Impl {
         DrawNotice(e);
         DrawHelp();
         recording = false;
+        LookAhead(order);  // the worker makes them while this frame is drawn
+        AheadOfComing(e);
 
         Redraw();
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -1631,6 +1995,7 @@ struct Renderer::Impl {
             transient.clear();
         }
         Trim();  // what the frame kept past the budget
+        MakeTextsAhead(start);
         stats.cachedTextures = static_cast<int>(lru.size());
         engine = nullptr;
     }
@@ -1971,6 +2336,16 @@ void Renderer::SetEmojiFont(const std::string& path) {
     m.glyphs.clear();
     m.emojiFontPath = path;
     m.fullRedraw = true;
+}
+
+void Renderer::SetLookAhead(bool on) {
+    impl_->lookAhead = on;
+    if (!on) impl_->jobs.Clear();
+}
+
+void Renderer::FinishLookAhead() {
+    impl_->jobs.WaitIdle();
+    impl_->MakeTextsAhead(0, true);
 }
 
 void Renderer::SetPartialRedraws(bool on) {

@@ -35,8 +35,9 @@
 //
 // Pictures are rasterised once per (picture, pixel size) into a texture cache. Sizes are
 // rounded up to the next 8 pixels so that a scaling tween reuses a few textures; the cache
-// is bounded and drops the least recently used first. Text is cached per string and size,
-// in white, and tinted when drawn, so colour tweens never rasterise.
+// is bounded and drops the least recently used first. With SetLookAhead, pictures made
+// ahead join the cache only in room that no picture of the last frame drawn holds. Text is cached per string
+// and size, in white, and tinted when drawn, so colour tweens never rasterise.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -52,7 +53,8 @@ class Input;
 
 struct RenderStats {
     int drawn = 0;                        // pictures drawn in the last frame
-    int rasterised = 0;                   // cache misses in the last frame
+    int rasterised = 0;                   // cache misses in the last frame, made in it
+    int madeAhead = 0;                    // cache misses in the last frame made ahead on the worker
     long cacheHits = 0, cacheMisses = 0;  // since start
     int cachedTextures = 0;               // in the cache now
     size_t cacheBytes = 0;
@@ -120,6 +122,15 @@ class Renderer {
     void SetEmojiFont(const std::string& path);
     // Off: every frame is drawn whole (to compare with, and to time the whole frame).
     void SetPartialRedraws(bool on);
+    // On: pictures a coming frame will need are made ahead on a worker thread: those of
+    // nodes off the screen or hidden (a level sliding in, the next level under a closed
+    // curtain), the next size steps of a picture that grows, and the screen a loading
+    // scene will show. Textures hold what they would hold made on a miss, so frames are
+    // the same; only when the work is done changes. Off by default (tests count misses).
+    void SetLookAhead(bool on);
+    // Waits until the worker has made everything asked of it, and makes the text waiting
+    // for spare time (tests, benchmarks).
+    void FinishLookAhead();
     static constexpr size_t kDefaultCacheBudget = 16u << 20;
     struct Impl;
 

@@ -1,0 +1,110 @@
+#include "platform/draw/picture_jobs.h"
+
+#include <algorithm>
+
+namespace aha {
+
+bool AllOpaque(const Pixels& p) {
+    return std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
+}
+
+PictureJobs::PictureJobs(bool threaded) : threaded_(threaded) {}
+
+PictureJobs::~PictureJobs() {
+    {
+        std::lock_guard lk(mu_);
+        stop_ = true;
+        todo_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold) {
+    if (!threaded_) return false;
+    {
+        std::lock_guard lk(mu_);
+        if (stop_ || todo_.size() >= kLimit || known_.count(key)) return false;
+        known_.insert(key);
+        todo_.push_back({std::move(key), std::move(make), hold});
+        // Started with the first job, so a renderer that never looks ahead has no thread.
+        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool PictureJobs::Has(const std::string& key) const {
+    std::lock_guard lk(mu_);
+    return known_.count(key) > 0;
+}
+
+size_t PictureJobs::queued() const {
+    std::lock_guard lk(mu_);
+    return todo_.size();
+}
+
+std::optional<MadePicture> PictureJobs::Take(const std::string& key) {
+    std::unique_lock lk(mu_);
+    if (!known_.count(key)) return std::nullopt;
+    auto queued = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return j.key == key; });
+    if (queued != todo_.end()) {
+        todo_.erase(queued);
+        known_.erase(key);
+        return std::nullopt;
+    }
+    madeOne_.wait(lk, [&] { return !(busy_ && running_ == key); });
+    auto done =
+        std::find_if(finished_.begin(), finished_.end(), [&](const auto& f) { return f.first == key; });
+    if (done == finished_.end()) return std::nullopt;  // cleared meanwhile
+    MadePicture out = std::move(done->second);
+    finished_.erase(done);
+    known_.erase(key);
+    return out;
+}
+
+std::vector<std::pair<std::string, MadePicture>> PictureJobs::TakeFinished() {
+    std::lock_guard lk(mu_);
+    std::vector<std::pair<std::string, MadePicture>> out;
+    out.swap(finished_);
+    for (auto& [key, made] : out) known_.erase(key);
+    return out;
+}
+
+void PictureJobs::Clear() {
+    std::unique_lock lk(mu_);
+    todo_.clear();
+    madeOne_.wait(lk, [&] { return !busy_; });
+    finished_.clear();
+    known_.clear();
+}
+
+void PictureJobs::WaitIdle() {
+    std::unique_lock lk(mu_);
+    madeOne_.wait(lk, [&] { return !busy_ && todo_.empty(); });
+}
+
+void PictureJobs::Work() {
+    std::unique_lock lk(mu_);
+    for (;;) {
+        wake_.wait(lk, [&] { return stop_ || !todo_.empty(); });
+        if (stop_) return;
+        Job job = std::move(todo_.front());
+        todo_.pop_front();
+        running_ = job.key;
+        busy_ = true;
+        lk.unlock();
+        MadePicture made;
+        made.pixels = job.make();
+        made.opaque = AllOpaque(made.pixels);
+        made.hold = job.hold;
+        lk.lock();
+        busy_ = false;
+        running_.clear();
+        // Cleared while it was made: its key is no longer known, and the pixels are let go.
+        if (known_.count(job.key)) finished_.emplace_back(std::move(job.key), std::move(made));
+        madeOne_.notify_all();
+    }
+}
+
+}  // namespace aha

@@ -1,0 +1,83 @@
+// Pictures made ahead of the frame that shows them, on a thread of their own: the next
+// level under a closed curtain, a level sliding in from the side, the steps of a popup's
+// growth, the screen a loading splash is about to show. A job is a pure function that
+// makes pixels (the rasteriser's), filed under the texture cache's key for the picture, so
+// a texture made from a job's pixels is the one a miss would have made.
+//
+// The frame that needs a picture still in the queue makes it itself (the job is dropped);
+// one being made is waited for. Where the build has no threads there is no worker, and
+// Queue refuses everything: pictures are then made when they are first drawn, as before.
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/draw/render_raster.h"
+
+namespace aha {
+
+struct MadePicture {
+    Pixels pixels;
+    bool opaque = false;  // every pixel opaque
+    bool hold = false;    // as queued: worth keeping until it is drawn
+};
+
+// Whether every pixel of p is opaque.
+bool AllOpaque(const Pixels& p);
+
+class PictureJobs {
+  public:
+    explicit PictureJobs(bool threaded);
+    ~PictureJobs();
+    PictureJobs(const PictureJobs&) = delete;
+    PictureJobs& operator=(const PictureJobs&) = delete;
+
+    // Queues make() under key. False when it is not taken: no worker, the key is already
+    // queued, being made or made and not yet handed over, or the queue holds `limit` jobs.
+    // hold: handed back with the pixels (a picture of a coming screen, not a passing step).
+    bool Queue(std::string key, std::function<Pixels()> make, bool hold = true);
+    bool Has(const std::string& key) const;
+    // The picture under key for a frame that needs it now: a finished one, or one being
+    // made (waited for). A job still queued is dropped and nullopt returned, as for a key
+    // never queued: the caller makes it.
+    std::optional<MadePicture> Take(const std::string& key);
+    // The pictures finished since the last call, oldest first, handed over.
+    std::vector<std::pair<std::string, MadePicture>> TakeFinished();
+    // Drops everything queued or finished; waits for the one being made.
+    void Clear();
+    // Waits until nothing is queued or being made.
+    void WaitIdle();
+    size_t queued() const;
+    bool threaded() const { return threaded_; }
+
+    static constexpr size_t kLimit = 256;
+
+  private:
+    struct Job {
+        std::string key;
+        std::function<Pixels()> make;
+        bool hold;
+    };
+    void Work();
+
+    bool threaded_;
+    mutable std::mutex mu_;
+    std::condition_variable wake_, madeOne_;
+    std::deque<Job> todo_;
+    std::string running_;  // the key being made; empty when none
+    bool busy_ = false;
+    std::vector<std::pair<std::string, MadePicture>> finished_;
+    std::unordered_set<std::string> known_;  // queued, running or finished
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace aha

@@ -1,0 +1,245 @@
+// Pictures made ahead: what a coming frame will need is made on the worker (text at the end of
+// frames) before the frame that shows it, the frame shows what a renderer that makes
+// everything on the spot shows, and the cache keeps the screen on show while it holds the
+// next one's pictures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/app/render.h"
+#include "platform/draw/picture_jobs.h"
+#include "platform/engine.h"
+#include "platform/registry/proto.h"
+#include "support/temp_dir.h"
+
+namespace aha {
+namespace {
+
+Picture ShapePicture(Shape::Kind kind, Color fill) {
+    Picture p;
+    p.kind = Picture::Kind::Shape;
+    p.shape.kind = kind;
+    p.shape.fill = fill;
+    p.shape.outline = Color::Black();
+    p.shape.outlineWidth = 4;
+    p.shape.cornerRadius = 0.3f;
+    return p;
+}
+
+Picture EmojiPicture(const char* e) {
+    Picture p;
+    p.kind = Picture::Kind::Emoji;
+    p.emoji = e;
+    return p;
+}
+
+class RenderAheadTest : public ::testing::Test {
+  protected:
+    RenderAheadTest() {
+        EngineOptions o = test::HeadlessOptions(dir.file("data"));
+        o.contentDir = dir.path;
+        engine = std::make_unique<Engine>(o);
+        for (Renderer* r : {&ahead, &plain}) {
+            EXPECT_TRUE(r->Init(true));
+            r->SetEmojiFont(AHA_EMOJI_FONT_SOURCE);
+        }
+        ahead.SetLookAhead(true);
+        engine->SetRenderer(&ahead);
+    }
+    ~RenderAheadTest() override {
+        engine.reset();
+        ahead.Shutdown();
+        plain.Shutdown();
+    }
+
+    Node* Sprite(const std::string& name, Vec2 pos, Vec2 size, const Picture& picture,
+                 Node* parent = nullptr) {
+        Node* n = engine->CreateNode(name, parent);
+        n->SetPosition({pos.x, pos.y, 0});
+        n->sprite = std::make_unique<SpriteView>();
+        n->sprite->picture = picture;
+        n->sprite->size = size;
+        return n;
+    }
+
+    // The frame with pictures made ahead against the one a renderer making them on the spot
+    // draws: byte for byte.
+    void ExpectSameAsPlain(const char* when) {
+        FrameImage a, b;
+        ASSERT_TRUE(ahead.CaptureFrame(*engine, a));
+        ASSERT_TRUE(plain.CaptureFrame(*engine, b));
+        EXPECT_TRUE(a.rgba == b.rgba) << when;
+    }
+
+    test::TempDir dir{"aha-ahead"};
+    Renderer ahead, plain;
+    std::unique_ptr<Engine> engine;
+};
+
+// A level standing beside the screen (the grid's level before it slides in) and one under a
+// closed curtain: their pictures are made while they do not show.
+TEST_F(RenderAheadTest, PicturesOffTheScreenOrHiddenAreMadeBeforeTheyShow) {
+    Node* level = engine->CreateNode("Level");
+    level->SetPosition({8, 0, 0});  // off the right edge
+    Sprite("Cloud", {7, 2}, {1.5f, 1}, ShapePicture(Shape::Kind::Ellipse, {0.9f, 0.9f, 1, 1}), level);
+    Sprite("Dog", {8, 0}, {1.2f, 1.2f}, EmojiPicture("🐶"), level)->localRotation = 20;
+    Sprite("Box", {9, -2}, {1, 0.6f}, ShapePicture(Shape::Kind::RoundRect, {0.8f, 0.3f, 0.1f, 1}), level);
+    Node* under = Sprite("Apple", {0, 0}, {1, 1}, EmojiPicture("🍎"));
+    Node* curtain = Sprite("Curtain", {0, 0}, {10, 12}, ShapePicture(Shape::Kind::Rect, Color::Black()));
+    curtain->sprite->picture.shape.outlineWidth = 0;
+
+    ahead.Draw(*engine);
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "nothing shows but the curtain, a fill";
+    ahead.FinishLookAhead();
+    level->SetPosition({0, 0, 0});
+    curtain->SetActive(false);
+    ExpectSameAsPlain("slid in, curtain open");
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "all four were made ahead";
+    EXPECT_GT(plain.stats().rasterised, 3);
+    EXPECT_TRUE(under->activeInHierarchy());
+}
+
+// The next level, told while the win card shows: made from its template, scaled and turned as
+// it will stand under its parent, its labels too, so its first frame makes nothing.
+TEST_F(RenderAheadTest, AForeseenTemplateIsMadeBeforeItsFirstFrame) {
+    Node* container = engine->CreateNode("Container");
+    container->localScale = {0.8f, 0.8f, 1};
+    auto proto = std::make_shared<Proto>();
+    proto->path = "levels/next.json";
+    auto add = [&](int parent, Vec3 pos, Vec3 scale, float rotation) -> ProtoNode& {
+        ProtoNode& n = proto->nodes.emplace_back();
+        n.parent = parent;
+        n.position = pos;
+        n.scale = scale;
+        n.rotation = rotation;
+        return n;
+    };
+    add(-1, {}, {1.25f, 1.25f, 1}, 0).name = "Next";
+    ProtoNode& bg = add(0, {0, 0, 0}, {1, 1, 1}, 0);
+    bg.sprite = SpriteView{};
+    bg.sprite->picture = ShapePicture(Shape::Kind::RoundRect, {0.6f, 0.8f, 1, 1});
+    bg.sprite->picture.shape.gradient = true;
+    bg.sprite->picture.shape.fillBottom = {0.9f, 1, 0.8f, 1};
+    bg.sprite->size = {5, 8};
+    ProtoNode& fox = add(0, {1, 1, 0}, {2, 2, 1}, -30);
+    fox.sprite = SpriteView{};
+    fox.sprite->picture = EmojiPicture("🦊");
+    fox.sprite->size = {0.7f, 0.7f};
+    ProtoNode& label = add(0, {0, -3, 0}, {1, 1, 1}, 0);
+    label.ui = true;
+    label.rectSize = {900, 120};
+    label.text = TextView{};
+    label.text->text = "Feed the fox!";
+    label.text->fontSize = 60;
+    label.text->outlineColor = Color::White();
+    label.text->outlineWidth = 3;
+    ProtoNode& hidden = add(0, {0, 2, 0}, {1, 1, 1}, 0);
+    hidden.name = "Chicken";
+    hidden.active = false;  // shown later, if at all: not made now
+    hidden.sprite = SpriteView{};
+    hidden.sprite->picture = EmojiPicture("🐔");
+    hidden.sprite->size = {1, 1};
+
+    engine->Foresee(Template{proto->path, proto}, container);
+    ahead.Draw(*engine);
+    ahead.FinishLookAhead();
+    ahead.Draw(*engine);  // what the worker made joins the cache
+    EXPECT_EQ(ahead.stats().rasterised, 0);
+
+    Node* next = engine->Instantiate(*proto, container);
+    ASSERT_NE(next, nullptr);
+    ExpectSameAsPlain("the level's first frame");
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "background, turned fox and both layers of the label";
+    EXPECT_EQ(plain.stats().rasterised, 4);
+    next->Find("Chicken")->SetActive(true);
+    ExpectSameAsPlain("the chicken comes");
+    EXPECT_EQ(ahead.stats().rasterised, 1) << "it was not foreseen";
+}
+
+// A popup scaling in: each size step is made on the worker a frame or two before it is drawn.
+TEST_F(RenderAheadTest, TheNextStepsOfAGrowthAreMadeAhead) {
+    Node* card = Sprite("Card", {0, 0}, {4, 5}, ShapePicture(Shape::Kind::RoundRect, {1, 0.9f, 0.5f, 1}));
+    int made = 0;
+    for (int i = 1; i <= 12; ++i) {
+        float s = 0.1f + 0.065f * static_cast<float>(
+                                      i);  // sizes off the 8 px grid: a size on it may round either way
+        card->localScale = {s, s, 1};
+        ExpectSameAsPlain(("frame " + std::to_string(i)).c_str());
+        if (i > 2) made += ahead.stats().rasterised;
+        ahead.FinishLookAhead();
+        engine->Step();
+    }
+    EXPECT_EQ(made, 0) << "after the first two frames every step was ready";
+}
+
+// The cache keeps a screen left a moment ago (the grid under a level) and, in room of its own,
+// the next screen's pictures; the churn of a growth (a new size step each frame) goes first
+// and pushes out neither, though it was drawn more lately than the screen left.
+TEST_F(RenderAheadTest, TheChurnOfAGrowthPushesOutNeitherTheScreenLeftNorTheNextOne) {
+    constexpr size_t kPicture = 96 * 96 * 4;  // a 1 x 1 sprite
+    ahead.SetCacheBudget(16 * kPicture);      // the next screen's room: four such pictures
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1}};
+    Node* left = engine->CreateNode("Left");
+    for (int i = 0; i < 5; ++i)
+        Sprite("Shown" + std::to_string(i), {-2.0f + static_cast<float>(i), 3}, {1, 1},
+               ShapePicture(Shape::Kind::Circle, colours[i]), left);
+    Node* coming = engine->CreateNode("Coming");
+    coming->SetPosition({20, 0, 0});
+    Sprite("A", {19, 0}, {1, 1}, ShapePicture(Shape::Kind::Ellipse, {0.5f, 0, 0.5f, 1}), coming);
+    Sprite("B", {21, 0}, {1, 1}, ShapePicture(Shape::Kind::Ellipse, {0.5f, 0.5f, 0, 1}), coming);
+    Node* grow = Sprite("Grow", {0, -2}, {1, 1}, ShapePicture(Shape::Kind::RoundRect, {0.2f, 0.2f, 0.2f, 1}));
+    grow->SetActive(false);
+
+    for (int i = 0; i < 2; ++i) {
+        ahead.Draw(*engine);  // the screen, and a look over the scene: the two coming ones
+        engine->Step();
+    }
+    ahead.FinishLookAhead();
+    left->SetActive(false);
+    grow->SetActive(true);
+    for (int i = 0; i < 10; ++i) {
+        float s = 1 + 0.1f * static_cast<float>(i);  // 9.6 px a frame: a new step each frame
+        grow->localScale = {s, s, 1};
+        ahead.Draw(*engine);
+        engine->Step();
+    }
+    grow->SetActive(false);
+    left->SetActive(true);
+    coming->SetPosition({0, 0, 0});
+    ahead.Draw(*engine);
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "the screen left and the coming one were both kept";
+}
+
+TEST(PictureJobs, AJobIsMadeOnceAndHandedOverOnce) {
+    PictureJobs jobs(true);
+    auto fill = [](uint32_t c) {
+        return [c] {
+            Pixels p{2, 2, std::vector<uint32_t>(4, c)};
+            return p;
+        };
+    };
+    EXPECT_TRUE(jobs.Queue("a", fill(0xff102030)));
+    EXPECT_FALSE(jobs.Queue("a", fill(0xff405060))) << "already asked for";
+    EXPECT_TRUE(jobs.Queue("b", fill(0x80000000)));
+    jobs.WaitIdle();
+    std::optional<MadePicture> a = jobs.Take("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->pixels.at(1, 1), 0xff102030u);
+    EXPECT_TRUE(a->opaque);
+    EXPECT_FALSE(jobs.Take("a")) << "handed over once";
+    auto finished = jobs.TakeFinished();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].first, "b");
+    EXPECT_FALSE(finished[0].second.opaque);
+    EXPECT_TRUE(jobs.Queue("a", fill(0xff000000))) << "taken, so it may be asked for again";
+    jobs.Clear();
+    EXPECT_FALSE(jobs.Has("a"));
+
+    PictureJobs none(false);  // a build without threads: everything is made when drawn
+    EXPECT_FALSE(none.Queue("a", fill(0)));
+    EXPECT_FALSE(none.Take("a"));
+}
+
+}  // namespace
+}  // namespace aha
