@@ -169,7 +169,7 @@ void BM_RenderForeseenLevelFrame(benchmark::State& state) {
     Engine e(BenchOptions(kDataDir));
     Renderer r;
     r.Init(true);
-    r.SetLookAhead(true);
+    r.SetLookAhead(true, true);
     BuildLevel(e);
     r.Draw(e);  // fonts and emoji strikes open
     auto proto = std::make_shared<Proto>(CaptureProto(e.roots().front()));

@@ -44,7 +44,7 @@ class RenderAheadTest : public ::testing::Test {
             EXPECT_TRUE(r->Init(true));
             r->SetEmojiFont(AHA_EMOJI_FONT_SOURCE);
         }
-        ahead.SetLookAhead(true);
+        ahead.SetLookAhead(true, true);
         engine->SetRenderer(&ahead);
     }
     ~RenderAheadTest() override {

@@ -52,9 +52,14 @@ constexpr size_t kMaxShareOfBudget = 4;
 // A picture made ahead for a coming screen is kept before others for this many draws (ten
 // seconds: a win card read slowly), then it is one more picture not drawn lately.
 constexpr uint64_t kAheadKeptDraws = 600;
-// Text for a coming screen is made at the end of a frame until the frame has taken this long.
-constexpr Uint64 kTextAheadUs = 600;
+// The work a frame does here for frames to come (looking the scene over, uploading what the
+// worker made, making text) is begun only while the frame has taken less than this: a busy
+// frame does none. One piece may take a little longer (an upload, a text with a font size
+// opened).
+constexpr Uint64 kAheadWorkUs = 300;
 constexpr size_t kMaxTextsAhead = 256;
+// The scene is looked over again after this many draws.
+constexpr uint64_t kLookAgainDraws = 120;
 constexpr Color kBackground{1, 1, 1, 1};
 constexpr Color kPlaceholderGrey{0.55f, 0.55f, 0.55f, 1};
 constexpr int kCaretBlinkFrames = 30;
@@ -377,6 +382,8 @@ struct Renderer::Impl {
 
     void DropTextures() {
         jobs.Clear();  // what they were made for is gone too
+        finished.clear();
+        finishedCount.clear();
         textsAhead.clear();
         for (auto& e : lru)
             if (e.tex.t) SDL_DestroyTexture(e.tex.t);
@@ -457,7 +464,9 @@ struct Renderer::Impl {
         }
         ++stats.cacheMisses;
         Tex t;
-        if (std::optional<MadePicture> ahead = jobs.Take(key)) {
+        std::optional<MadePicture> ahead = TakeFinished(key);
+        if (!ahead) ahead = jobs.Take(key);
+        if (ahead) {
             ++stats.madeAhead;
             t = Upload(ahead->pixels, ahead->opaque);
         } else {
@@ -780,18 +789,30 @@ struct Renderer::Impl {
 
     // Every node of the scene, on the screen or not, hidden or not: what it will need when it
     // shows, at its size now. Most frames hold what the last one held, so the scene is looked
-    // over when the number of its nodes changes (a level or a popup came), and now and then.
+    // over when the number of its nodes changes (a level or a popup came), and now and then;
+    // a few nodes a frame, so that no frame pays for a whole scene.
+    size_t aheadCursor = 0;
     void LookAhead(const std::vector<DrawEntry>& order) {
         if (!lookAhead || !jobs.threaded()) return;
-        if (order.size() == aheadNodes && frames % 16 != 0) return;
-        aheadNodes = order.size();
-        if (looked.size() > 4 * order.size() + 1024) looked.clear();  // most are gone
-        for (const DrawEntry& d : order) {
-            Node* n = d.node;
+        if (order.size() != aheadNodes || (aheadCursor >= order.size() && frames % kLookAgainDraws == 0)) {
+            aheadNodes = order.size();
+            aheadCursor = 0;
+            if (looked.size() > 4 * order.size() + 1024) looked.clear();  // most are gone
+        }
+        for (; aheadCursor < order.size() && Spare(); ++aheadCursor) {
+            Node* n = order[aheadCursor].node;
             if (n->image) AheadImage(*n->image, n, RectPx(n->WorldRect()), n->rotation(), false);
             if (n->sprite) AheadSprite(*n->sprite, n, n->lossyScale(), n->rotation());
             if (n->text) AheadText(*n->text, n->lossyScale(), true);
         }
+    }
+
+    // Whether the frame being drawn has time left for work for frames to come.
+    Uint64 frameStart = 0;
+    bool unhurried = false;  // SetLookAhead
+    bool Spare() const {
+        return unhurried || SDL_GetPerformanceCounter() - frameStart <
+                                SDL_GetPerformanceFrequency() * kAheadWorkUs / 1000000;
     }
 
     // ---- text made ahead ----
@@ -820,11 +841,9 @@ struct Renderer::Impl {
         if (outline > 0) textsAhead.push_back({tv.text, px, outline, wrap, tv.bold, tv.align});
     }
 
-    // Makes queued text until the frame, begun at `start`, has taken kTextAheadUs (all of
-    // it: until none is left).
-    void MakeTextsAhead(Uint64 start, bool all = false) {
-        const Uint64 spare = SDL_GetPerformanceFrequency() * kTextAheadUs / 1000000;
-        while (!textsAhead.empty() && (all || SDL_GetPerformanceCounter() - start < spare)) {
+    // Makes queued text while the frame has time to spare (all of it: until none is left).
+    void MakeTextsAhead(bool all = false) {
+        while (!textsAhead.empty() && (all || Spare())) {
             TextAhead t = std::move(textsAhead.front());
             textsAhead.pop_front();
             TextKey(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
@@ -900,20 +919,40 @@ struct Renderer::Impl {
     // What the worker made since the last frame joins the cache. A coming screen's
     // pictures wait in room of their own (AheadBudget) until they
     // are drawn or their time is up, so neither the screen that shows now nor the churn of
-    // its animations pushes them out. A step of a growth takes room no picture of the last
-    // frame holds, and is kept through this frame.
+    // its animations pushes them out. A step of a growth takes room only other steps held,
+    // and is kept through this frame.
     size_t aheadBytes = 0;
     size_t AheadBudget() const { return budget / 8 * 3; }  // three screens at the default budget
+    // What the worker finished and is not in the cache yet: uploaded while frames have time to
+    // spare, the rest waits (a frame that needs one takes it from here).
+    std::deque<std::pair<std::string, MadePicture>> finished;
+    std::unordered_map<std::string, size_t> finishedCount;  // keys in `finished`
+
+    std::optional<MadePicture> TakeFinished(const std::string& k) {
+        if (!finishedCount.count(k)) return std::nullopt;
+        auto it = std::find_if(finished.begin(), finished.end(), [&](const auto& f) { return f.first == k; });
+        MadePicture made = std::move(it->second);
+        finished.erase(it);
+        finishedCount.erase(k);
+        return made;
+    }
+
     void AdoptAhead() {
         if (!lookAhead) return;
         if (aheadBytes > 0)
             for (Entry& e : lru)
                 if (e.aheadUntil > 0 && e.aheadUntil <= frames) Settle(e);  // not drawn in time
-        for (auto& [k, made] : jobs.TakeFinished()) {
+        for (auto& f : jobs.TakeFinished())
+            if (finishedCount.emplace(f.first, 1).second) finished.push_back(std::move(f));
+        while (!finished.empty() && Spare()) {
+            auto [k, made] = std::move(finished.front());
+            finished.pop_front();
+            finishedCount.erase(k);
             if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) continue;
             size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
             if (bytes > budget / kMaxShareOfBudget) continue;
-            if (made.hold ? !AheadRoom(bytes) : !Evict(bytes, true)) continue;
+            // A step of a growth is a guess: it may push out only other passing steps.
+            if (made.hold ? !AheadRoom(bytes) : !Evict(bytes, true, 0)) continue;
             Tex t = Upload(made.pixels, made.opaque);
             lru.push_front(
                 {k, t, bytes, made.hold ? 0 : frames, 0, made.hold ? frames + kAheadKeptDraws : 0});
@@ -1949,7 +1988,7 @@ struct Renderer::Impl {
     }
 
     void Render(Engine& e) {
-        Uint64 start = SDL_GetPerformanceCounter();
+        frameStart = SDL_GetPerformanceCounter();
         engine = &e;
         UpdateLayout();
         SetCamera(e);
@@ -1995,7 +2034,7 @@ struct Renderer::Impl {
             transient.clear();
         }
         Trim();  // what the frame kept past the budget
-        MakeTextsAhead(start);
+        MakeTextsAhead();
         stats.cachedTextures = static_cast<int>(lru.size());
         engine = nullptr;
     }
@@ -2338,14 +2377,15 @@ void Renderer::SetEmojiFont(const std::string& path) {
     m.fullRedraw = true;
 }
 
-void Renderer::SetLookAhead(bool on) {
+void Renderer::SetLookAhead(bool on, bool unhurried) {
     impl_->lookAhead = on;
+    impl_->unhurried = unhurried;
     if (!on) impl_->jobs.Clear();
 }
 
 void Renderer::FinishLookAhead() {
     impl_->jobs.WaitIdle();
-    impl_->MakeTextsAhead(0, true);
+    impl_->MakeTextsAhead(true);
 }
 
 void Renderer::SetPartialRedraws(bool on) {

@@ -127,7 +127,9 @@ class Renderer {
     // curtain), the next size steps of a picture that grows, and the screen a loading
     // scene will show. Textures hold what they would hold made on a miss, so frames are
     // the same; only when the work is done changes. Off by default (tests count misses).
-    void SetLookAhead(bool on);
+    // A frame does this work only while it has time to spare; unhurried, every frame does all
+    // of it (tests and benchmarks, so that what is made ahead does not depend on the machine).
+    void SetLookAhead(bool on, bool unhurried = false);
     // Waits until the worker has made everything asked of it, and makes the text waiting
     // for spare time (tests, benchmarks).
     void FinishLookAhead();
