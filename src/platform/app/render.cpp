@@ -58,6 +58,8 @@ constexpr uint64_t kAheadKeptDraws = 600;
 // opened).
 constexpr Uint64 kAheadWorkUs = 300;
 constexpr size_t kMaxTextsAhead = 256;
+// Pictures made ahead go into their textures in bands of about this many bytes.
+constexpr size_t kUploadBandBytes = 64u << 10;
 // The scene is looked over again after this many draws.
 constexpr uint64_t kLookAgainDraws = 120;
 constexpr Color kBackground{1, 1, 1, 1};
@@ -384,6 +386,9 @@ struct Renderer::Impl {
         jobs.Clear();  // what they were made for is gone too
         finished.clear();
         finishedCount.clear();
+        if (uploading) SDL_DestroyTexture(uploading->tex.t);
+        uploading.reset();
+        comingProto.reset();
         textsAhead.clear();
         for (auto& e : lru)
             if (e.tex.t) SDL_DestroyTexture(e.tex.t);
@@ -464,9 +469,12 @@ struct Renderer::Impl {
         }
         ++stats.cacheMisses;
         Tex t;
-        std::optional<MadePicture> ahead = TakeFinished(key);
-        if (!ahead) ahead = jobs.Take(key);
-        if (ahead) {
+        if (uploading && uploading->key == key) {  // the rest of its rows now
+            UploadRows(true);
+            ++stats.madeAhead;
+            t = uploading->tex;
+            uploading.reset();
+        } else if (std::optional<MadePicture> ahead = TakeAhead(key)) {
             ++stats.madeAhead;
             t = Upload(ahead->pixels, ahead->opaque);
         } else {
@@ -483,22 +491,30 @@ struct Renderer::Impl {
         lru.push_front({key, t, bytes, frames});
         index.emplace(key, lru.begin());
         stats.cacheBytes += bytes;
-        Trim();
+        // Trimmed when an eighth over, not at every picture: a frame that makes many small
+        // ones (a grid's labels) would look the whole cache over for each.
+        if (stats.cacheBytes > budget + budget / 8) Trim();
         return t;
     }
 
     Tex Upload(const Pixels& p) { return Upload(p, AllOpaque(p)); }
     Tex Upload(const Pixels& p, bool opaque) {
         if (p.w <= 0 || p.h <= 0) return {};
-        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+        Tex t = MakeTexture(p.w, p.h, opaque);
+        if (t.t) SDL_UpdateTexture(t.t, nullptr, p.argb.data(), p.w * 4);
+        return t;
+    }
+
+    // A texture of w x h, its pixels not written yet.
+    Tex MakeTexture(int w, int h, bool opaque) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             WarnOnce(std::string("render: cannot make a texture: ") + SDL_GetError());
             return {};
         }
-        SDL_UpdateTexture(t, nullptr, p.argb.data(), p.w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return {t, p.w, p.h, opaque, false, nextTexId++};
+        return {t, w, h, opaque, false, nextTexId++};
     }
 
     Tex UploadSurface(SDL_Surface* s) {
@@ -869,51 +885,73 @@ struct Renderer::Impl {
     // nodes off the screen (panels waiting at the side) are left until they come.
     uint64_t comingSeen = 0;           // the newest of the engine's coming templates looked at
     const Engine* comingOf = nullptr;  // whose
+    // The template being looked over, a few nodes a frame: where each of its nodes will
+    // stand, scaled and turned, as far as the walk has come.
+    struct Place {
+        Vec3 position, scale;
+        float rotation;
+        bool active;
+    };
+    std::shared_ptr<const Proto> comingProto;
+    Ref<Node> comingParent;
+    bool comingPlaced = false;  // a scene: its nodes' places on the screen are known
+    Place comingTop{};
+    std::vector<Place> comingAt;
+
     void AheadOfComing(Engine& e) {
         if (!lookAhead || !jobs.threaded()) return;
-        if (comingOf != &e) comingSeen = 0;
+        if (comingOf != &e) {
+            comingSeen = 0;
+            comingProto.reset();
+        }
         comingOf = &e;
         for (const Engine::Coming& c : e.coming()) {
-            if (c.id <= comingSeen) continue;
-            comingSeen = c.id;
-            if (c.proto && (c.asRoot || c.parent)) AheadOfProto(*c.proto, c.parent.get());
+            if (c.id <= comingSeen || !c.proto || !(c.asRoot || c.parent)) continue;
+            comingSeen = c.id;  // the newest told goes first; one told before it is left
+            const Node* parent = c.parent.get();
+            comingProto = c.proto;
+            comingParent = c.parent;
+            comingPlaced = !parent;
+            comingTop = {{},
+                         parent ? parent->lossyScale() : Vec3{1, 1, 1},
+                         parent ? parent->rotation() : 0,
+                         !parent || parent->activeInHierarchy()};
+            comingAt.clear();
         }
+        if (comingProto) AheadOfProto();
     }
 
-    void AheadOfProto(const Proto& p, const Node* parent) {
-        struct Place {
-            Vec3 position, scale;
-            float rotation;
-            bool active;
-        };
-        Place top{{},
-                  parent ? parent->lossyScale() : Vec3{1, 1, 1},
-                  parent ? parent->rotation() : 0,
-                  !parent || parent->activeInHierarchy()};
-        std::vector<Place> at(p.nodes.size());
-        bool placed = !parent;
-        for (size_t i = 0; i < p.nodes.size(); ++i) {
+    void AheadOfProto() {
+        const Proto& p = *comingProto;
+        if (!comingPlaced && !comingParent) {  // the parent went: nothing will be built there
+            comingProto.reset();
+            return;
+        }
+        while (comingAt.size() < p.nodes.size() && Spare()) {
+            size_t i = comingAt.size();
             const ProtoNode& n = p.nodes[i];
-            const Place& up = n.parent >= 0 && static_cast<size_t>(n.parent) < i ? at[n.parent] : top;
+            const Place& up =
+                n.parent >= 0 && static_cast<size_t>(n.parent) < i ? comingAt[n.parent] : comingTop;
             // As Node::TransformPoint places a child.
             float a = up.rotation * kDegToRad, lx = n.position.x * up.scale.x, ly = n.position.y * up.scale.y;
             Vec2 v{lx * std::cos(a) - ly * std::sin(a), lx * std::sin(a) + ly * std::cos(a)};
-            at[i] = {{up.position.x + v.x, up.position.y + v.y, 0},
-                     {up.scale.x * n.scale.x, up.scale.y * n.scale.y, up.scale.z * n.scale.z},
-                     up.rotation + n.rotation,
-                     up.active && n.active};
-            const Place& me = at[i];
+            comingAt.push_back({{up.position.x + v.x, up.position.y + v.y, 0},
+                                {up.scale.x * n.scale.x, up.scale.y * n.scale.y, up.scale.z * n.scale.z},
+                                up.rotation + n.rotation,
+                                up.active && n.active});
+            const Place me = comingAt.back();
             if (!me.active) continue;
             SDL_FPoint c = ToPx(me.position.xy());
             if (n.image) {
                 float w = n.rectSize.x / kPixelsPerUnit * std::fabs(me.scale.x) * ppu;
                 float h = n.rectSize.y / kPixelsPerUnit * std::fabs(me.scale.y) * ppu;
-                AheadImage(*n.image, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, me.rotation, placed);
+                AheadImage(*n.image, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, me.rotation, comingPlaced);
             }
-            if (n.sprite) AheadSprite(*n.sprite, nullptr, me.scale, me.rotation, placed ? &c : nullptr);
-            if (n.text && (!placed || OnScreen({c.x - 1, c.y - 1, 2, 2})))
+            if (n.sprite) AheadSprite(*n.sprite, nullptr, me.scale, me.rotation, comingPlaced ? &c : nullptr);
+            if (n.text && (!comingPlaced || OnScreen({c.x - 1, c.y - 1, 2, 2})))
                 AheadText(*n.text, me.scale, false);
         }
+        if (comingAt.size() >= p.nodes.size()) comingProto.reset();
     }
 
     // What the worker made since the last frame joins the cache. A coming screen's
@@ -937,6 +975,12 @@ struct Renderer::Impl {
         return made;
     }
 
+    // A picture the worker made (waited for if it is being made), for a frame that needs it.
+    std::optional<MadePicture> TakeAhead(const std::string& k) {
+        if (std::optional<MadePicture> made = TakeFinished(k)) return made;
+        return jobs.Take(k);
+    }
+
     void AdoptAhead() {
         if (!lookAhead) return;
         if (aheadBytes > 0)
@@ -944,22 +988,66 @@ struct Renderer::Impl {
                 if (e.aheadUntil > 0 && e.aheadUntil <= frames) Settle(e);  // not drawn in time
         for (auto& f : jobs.TakeFinished())
             if (finishedCount.emplace(f.first, 1).second) finished.push_back(std::move(f));
-        while (!finished.empty() && Spare()) {
-            auto [k, made] = std::move(finished.front());
-            finished.pop_front();
-            finishedCount.erase(k);
-            if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) continue;
-            size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
-            if (bytes > budget / kMaxShareOfBudget) continue;
-            // A step of a growth is a guess: it may push out only other passing steps.
-            if (made.hold ? !AheadRoom(bytes) : !Evict(bytes, true, 0)) continue;
-            Tex t = Upload(made.pixels, made.opaque);
-            lru.push_front(
-                {k, t, bytes, made.hold ? 0 : frames, 0, made.hold ? frames + kAheadKeptDraws : 0});
-            index.emplace(k, lru.begin());
-            (made.hold ? aheadBytes : stats.cacheBytes) += bytes;
+        while (Spare()) {
+            if (!uploading) {
+                if (finished.empty()) break;
+                auto [k, made] = std::move(finished.front());
+                finished.pop_front();
+                finishedCount.erase(k);
+                if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) continue;
+                if (static_cast<size_t>(made.pixels.w) * made.pixels.h * 4 > budget / kMaxShareOfBudget)
+                    continue;
+                Tex t = MakeTexture(made.pixels.w, made.pixels.h, made.opaque);
+                if (!t.t) continue;
+                uploading = Uploading{std::move(k), std::move(made), t, 0};
+            }
+            if (UploadRows(false)) {
+                Uploading whole = std::move(*uploading);
+                uploading.reset();
+                Keep(std::move(whole));
+            }
         }
         Trim();
+    }
+
+    // A picture the worker made, going into its texture a band of rows at a time: a big one
+    // copied at once would take a frame's time by itself.
+    struct Uploading {
+        std::string key;
+        MadePicture made;
+        Tex tex;
+        int rows = 0;  // copied so far
+    };
+    std::optional<Uploading> uploading;
+
+    // Copies rows while the frame has time (all of them: until none is left); true when the
+    // picture is whole.
+    bool UploadRows(bool all) {
+        Uploading& u = *uploading;
+        const Pixels& p = u.made.pixels;
+        int band = std::max(1, static_cast<int>(kUploadBandBytes / (static_cast<size_t>(p.w) * 4)));
+        while (u.rows < p.h && (all || Spare())) {
+            int n = std::min(band, p.h - u.rows);
+            SDL_Rect r{0, u.rows, p.w, n};
+            SDL_UpdateTexture(u.tex.t, &r, &p.argb[static_cast<size_t>(u.rows) * p.w], p.w * 4);
+            u.rows += n;
+        }
+        return u.rows >= p.h;
+    }
+
+    // A whole picture from the worker into the cache: a coming screen's in room of its own,
+    // a step of a growth (a guess) only in room other passing steps held.
+    void Keep(Uploading u) {
+        size_t bytes = static_cast<size_t>(u.tex.w) * u.tex.h * 4;
+        bool hold = u.made.hold;
+        if (index.count(u.key) || (hold ? !AheadRoom(bytes) : !Evict(bytes, true, 0))) {
+            SDL_DestroyTexture(u.tex.t);
+            return;
+        }
+        lru.push_front(
+            {std::move(u.key), u.tex, bytes, hold ? 0 : frames, 0, hold ? frames + kAheadKeptDraws : 0});
+        index.emplace(lru.front().key, lru.begin());
+        (hold ? aheadBytes : stats.cacheBytes) += bytes;
     }
 
     // A picture made ahead that was drawn, or not in time, becomes one of the cache's own.
@@ -2035,7 +2123,7 @@ struct Renderer::Impl {
         }
         Trim();  // what the frame kept past the budget
         MakeTextsAhead();
-        stats.cachedTextures = static_cast<int>(lru.size());
+        Trim();
         engine = nullptr;
     }
 
@@ -2386,6 +2474,7 @@ void Renderer::SetLookAhead(bool on, bool unhurried) {
 void Renderer::FinishLookAhead() {
     impl_->jobs.WaitIdle();
     impl_->MakeTextsAhead(true);
+    impl_->Trim();
 }
 
 void Renderer::SetPartialRedraws(bool on) {
