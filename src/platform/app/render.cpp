@@ -426,7 +426,10 @@ struct Renderer::Impl {
     // Drops pictures up to maxRank, by rank and the least recently used first within one,
     // until `bytes` more fit in the budget. With keepShown it drops nothing when they would
     // not fit.
+    // Pictures waiting to be drawn count against the budget too: the cache and they together
+    // never hold more than it.
     bool Evict(size_t bytes, bool keepShown, int maxRank = 3) {
+        bytes += aheadBytes;
         if (stats.cacheBytes + bytes <= budget) return true;
         if (keepShown) {
             size_t can = 0;
@@ -1035,12 +1038,14 @@ struct Renderer::Impl {
         return u.rows >= p.h;
     }
 
-    // A whole picture from the worker into the cache: a coming screen's in room of its own,
-    // a step of a growth (a guess) only in room other passing steps held.
+    // A whole picture from the worker into the cache: a coming screen's in room of its own
+    // (made where no picture of the last frame is), a step of a growth (a guess) only in room
+    // other passing steps held.
     void Keep(Uploading u) {
         size_t bytes = static_cast<size_t>(u.tex.w) * u.tex.h * 4;
         bool hold = u.made.hold;
-        if (index.count(u.key) || (hold ? !AheadRoom(bytes) : !Evict(bytes, true, 0))) {
+        if (index.count(u.key) ||
+            (hold ? !AheadRoom(bytes) || !Evict(bytes, true) : !Evict(bytes, true, 0))) {
             SDL_DestroyTexture(u.tex.t);
             return;
         }
