@@ -816,6 +816,16 @@ TEST_F(RenderTest, AFadingDimOverAStillScreenKeepsWhatIsUnderIt) {
     fade(4);
     step("fading again");
     EXPECT_GE(kept, 12);
+    // A dim that stands a while lets the pixels under it go; its next fade keeps them again.
+    engine->camera().position.x = 0;
+    step("the view back");
+    for (int i = 0; i < 40; ++i) step("standing");
+    fade(5);
+    step("fading after standing");
+    EXPECT_FALSE(renderer.stats().layerKept) << "drawn whole, the pixels under it kept anew";
+    fade(6);
+    step("and on");
+    EXPECT_TRUE(renderer.stats().layerKept);
     whole.Shutdown();
 }
 

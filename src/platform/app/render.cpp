@@ -2139,6 +2139,10 @@ struct Renderer::Impl {
     std::vector<uint32_t> under;  // the game area, rows top to bottom
     bool underKept = false;       // under holds what lastCmds drew before their layer
     size_t lastLayer = 0;
+    int layerStill = 0;  // frames the layer has stood as it is
+    // A layer that has stood this long (a popup open) lets its pixels go: the screen's worth of
+    // memory is kept only while it fades, and the first frame of a fade draws it all again.
+    static constexpr int kKeepUnderFrames = 30;
 
     bool Big(const SDL_Rect& r) const {
         return static_cast<long>(r.w) * r.h * 2 > static_cast<long>(area.w) * area.h;
@@ -2171,6 +2175,9 @@ struct Renderer::Impl {
     void Redraw() {
         size_t layer = LayerOf(cmds);
         SDL_Surface* frame = layer < cmds.size() ? FramePixels() : nullptr;
+        bool still = frame && lastLayer < lastCmds.size() && cmds[layer].Same(lastCmds[lastLayer]);
+        layerStill = still ? layerStill + 1 : 0;
+        if (layerStill > kKeepUnderFrames) frame = nullptr;
         if (!frame) {
             underKept = false;
             under.clear();

@@ -6,6 +6,10 @@
 // left out and the rest of the file still loads.
 #include "platform/content/content.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -1746,6 +1750,11 @@ void Content::Prefetch(const std::string& file) {
         deferred = faults;
         if (auto proto = LoadProto(file)) impl_->ReadAheadWhatItUses(*proto);
         deferred = nullptr;
+#ifdef __GLIBC__
+        // The documents were read into this thread's own heap; what they left free there goes
+        // back to the system rather than staying resident for the rest of the game.
+        malloc_trim(0);
+#endif
     });
     std::lock_guard<std::mutex> list(impl_->aheadLock);
     impl_->ahead.push_back(std::move(a));
