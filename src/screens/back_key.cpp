@@ -3,6 +3,7 @@
 #include "core/audio_manager.h"
 #include "core/root_gameobject.h"
 #include "platform/engine.h"
+#include "screens/level_btn.h"
 
 namespace aha {
 
@@ -10,6 +11,20 @@ namespace {
 void ClickOn(Node* n) {
     if (auto* r = RootGameobject::Of(n))
         if (r->_audio) r->_audio->PlayMusicButton();
+}
+
+void TakePresses(Node* popup, Node* backdrop, bool on) {
+    for (Node* n : {popup, backdrop})
+        if (n) n->takesPresses = on;
+}
+
+// From the moment the player closes the popup it only shrinks and fades its way out: a press goes
+// to the screen or level beneath it. Over the level grid it keeps them until it is gone: its card
+// lies over a row of level buttons (Cancel over one), and a second tap on Cancel would start a
+// level the player never saw.
+void LetPressesThrough(Node* popup, Node* backdrop) {
+    if (Engine::Get().FindController<LevelBtn>()) return;  // the grid is in sight
+    TakePresses(popup, backdrop, false);
 }
 }  // namespace
 
@@ -38,6 +53,7 @@ void BackKeyHandle::BackButtonHandle() {
         if (isDoing_) return;
         isDoing_ = true;
         Click();
+        LetPressesThrough(popup, backdrop);
         tween::ScaleTo(popup, 0.0f, 0.3f).SetEase(Ease::InBack);
         if (backdrop) tween::FadeTo(backdrop, 0, 0.6f);
         Ref<Node> p(popup), bg(backdrop);
@@ -51,6 +67,7 @@ void BackKeyHandle::BackButtonHandle() {
     // closed: open it
     if (isDoing_) return;
     isDoing_ = true;
+    TakePresses(popup, backdrop, true);
     popup->SetActive(true);
     if (backdrop) {
         backdrop->SetActive(true);
@@ -77,6 +94,7 @@ void QuitPopup::QUit() {
 
 void QuitPopup::Cancel() {
     ClickOn(node());
+    LetPressesThrough(node(), bgTrans.get());  // the back key's next open takes them again
     tween::ScaleTo(node(), 0.0f, 0.3f).SetEase(Ease::InBack);
     if (Node* bg = bgTrans.get()) tween::FadeTo(bg, 0, 0.6f);
     Ref<Node> self(node()), bg(bgTrans);

@@ -22,12 +22,21 @@ void RankIcon::Start() {
 void UiHide::Hide() {
     if (auto* root = RootGameobject::Of(node()))
         if (root->_audio) root->_audio->PlayMusicButton();
+    // Shrinking away, the notice and what it hides with it take no press: the screen beneath is
+    // the player's again. They take presses again once gone, for the next time they are shown.
     Ref<Node> self(node());
     auto others = alsoHide;
-    tween::ScaleTo(node(), 0.0f, 0.25f).SetEase(Ease::InBack).OnComplete([self, others] {
+    auto takePresses = [self, others](bool on) {
+        if (self) self->takesPresses = on;
+        for (auto& o : others)
+            if (o) o->takesPresses = on;
+    };
+    takePresses(false);
+    tween::ScaleTo(node(), 0.0f, 0.25f).SetEase(Ease::InBack).OnComplete([self, others, takePresses] {
         if (self) self->SetActive(false);
         for (auto& o : others)
             if (o) o->SetActive(false);
+        takePresses(true);
     });
 }
 
