@@ -116,6 +116,14 @@ void Pause::ShowHint() {
 
 void Pause::Skip() {
     if (GameManager::isWin) return;
+    // The card offered the skip for the count it opened with; ideas spent since behind it (the
+    // top bar's hint, once a lost level's restart has taken the shared backdrop away) must not
+    // take the store below zero: the card turns into the video offer it would open with now.
+    if (Storage::GetIdea() < 2) {
+        Act(skipButton, false);
+        Act(watchVideoSkipButton, true);
+        return;
+    }
     GameManager::isWin = true;
     Close(node());
     Storage::Remove1Idea();

@@ -516,6 +516,17 @@ TEST_F(GameFlow, SkipPaysTwoIdeasAndWins) {
     Play("tap bound:OpenSkipScr\nframes 2\nexpect inactive SkipScr!Skip");
 }
 
+// The skip is offered for the count the card opened with; when ideas are spent behind it
+// before the press (the top bar's hint can be reached once a lost level's restart has taken
+// the backdrop away), the press pays nothing and the card offers the video instead.
+TEST_F(GameFlow, SkipWithTheCountGoneBelowTwoBehindTheCardPaysNothing) {
+    BootWith({1});
+    StartLevel(1);
+    Play("tap bound:OpenSkipScr\nwait 0.5\nexpect active SkipScr!Skip/Card/SkipBtn\npref idea 1");
+    Play("tap bound:Skip\nwait 0.7\nexpect pref idea 1\nexpect state isWin false");
+    Play("expect inactive SkipScr!Skip/Card/SkipBtn\nexpect active SkipScr!Skip/Card/VideoBtn");
+}
+
 TEST_F(GameFlow, ClosingTwiceWithinTheAnimationClosesOnceButClicksTwice) {
     BootWith({1});
     StartLevel(1);
