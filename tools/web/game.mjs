@@ -158,16 +158,22 @@ export function phoneSuite() {
       return { page, con, cdp };
     },
 
-    // Progress made by a play script on the page's own store: the level reached, as if played.
-    async seedLevel(browser, level) {
+    // A play script on the page's own store, played to its end and (when it wrote anything)
+    // the store kept; resolves with the page, still open, its files at hand.
+    async playOnStore(browser, text, writes = true) {
       const page = await browser.context.newPage();
-      await page.route("**/tests/web_seed.play", (r) => r.fulfill({ contentType: "text/plain", body: `pref level ${level}\n` }));
+      await page.route("**/tests/web_store.play", (r) => r.fulfill({ contentType: "text/plain", body: text }));
       const con = consoleOf(page);
-      await page.goto(server.url + "index.html?nosw&store&script=tests/web_seed.play");
+      await page.goto(server.url + "index.html?nosw&store&script=tests/web_store.play");
       assert.match(await con.waitFor(/^aha-play: /), /PASS/);
       const i = con.lines.findIndex((l) => l.startsWith("aha-play: "));
-      await until("the seeded store", () => con.lines.slice(i).some((l) => l === "aha-store: saved"));
-      await page.close();
+      if (writes) await until("the store kept", () => con.lines.slice(i).some((l) => l === "aha-store: saved"));
+      return page;
+    },
+
+    // Progress made by a play script on the page's own store: the level reached, as if played.
+    async seedLevel(browser, level) {
+      await (await suite.playOnStore(browser, `pref level ${level}\n`)).close();
     },
 
     // A browser of its own with progress up to level n, in that level.

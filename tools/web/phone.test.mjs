@@ -37,6 +37,24 @@ test("touch solves level 1, progress survives a killed browser and a reload, a d
   await b.close();
 });
 
+test("a damaged store in the browser's storage falls back to its backup, and the damaged copy is kept", { timeout: 180000 }, async () => {
+  const b = await launch(game.profile());
+  await game.seedLevel(b, 5);
+  await game.seedLevel(b, 6);  // the store of level 5 becomes the backup
+  // Damaged as a crash in the middle of a write could leave it, and copied to IndexedDB.
+  const page = await game.playOnStore(b, "wait 0.1\n", false);
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    Module.FS.writeFile("/data/prefs.json", '{"format": 1, "values": [{"k": "lev');
+    Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }));
+  await page.close();
+  const g = await game.openGame(b);
+  assert.equal(await pref(g.page, "level"), "5", "the backup's level, not a fresh start");
+  const files = await g.page.evaluate(() => Module.FS.readdir("/data"));
+  assert.ok(files.includes("prefs.json.damaged"), "the damaged copy kept: " + files.join(" "));
+  await b.close();
+});
+
 test("a two-finger twist solves level 4, a small one does not", { timeout: 180000 }, async () => {
   const { b, g } = await game.playFrom(4);
   await drag(g, "HammerHead_CollideMeToWin", "Bell");
