@@ -42,6 +42,23 @@ LEVEL_OUT, LEVEL_IN = (700, 0), (-500, 0)
 IDEA_COUNT = [ctl("IdeaCount")]
 
 
+# The panels that slide up over the home screen, each under the dimmer's shade.
+PANELS = ["SettingScr", "DailyScr", "IdeaScr"]
+
+
+def presses(path, on):
+    """A screen on its way out stops taking presses the moment it starts to go: it still draws as it
+    slides or fades, but the player has closed it and what lies beneath is theirs again."""
+    return track(path, "takesPresses", [[0, 1 if on else 0]], step=True)
+
+
+def panels_away(but=None):
+    """The panels other than `but` put below the screen at once. A panel's slide out is a state of
+    layer 0 like every move of the home screen, so a press on the home a moment after a close cuts
+    it short: without these tracks the panel would stay where it was cut, over the next screen."""
+    return [slide(p, OFF_DOWN, OFF_DOWN, 0.01) for p in PANELS if p != but]
+
+
 # ---- the root animation player ----------------------------------------------------------------
 def states():
     s = []
@@ -61,7 +78,7 @@ def states():
         slide("IdeaScr", OFF_DOWN, OFF_DOWN, 0.01),
         slide("SelectLevelScr/QuestionLine", QUESTION_OUT, QUESTION_OUT, 0.01)])
     add("SelectLevelIn", 0, 0.4, [grid_on, slide("HomeScr", (0, 0), OFF_LEFT),
-                                  slide("SelectLevelScr", OFF_RIGHT, (0, 0))])
+                                  slide("SelectLevelScr", OFF_RIGHT, (0, 0)), *panels_away()])
     add("SelectLevelOut", 0, 0.4, [grid_off_at(0.4), slide("HomeScr", OFF_LEFT, (0, 0)),
                                    slide("SelectLevelScr", (0, 0), OFF_RIGHT)])
     add("GameIn", 0, 0.45, [grid_off_at(0.45), slide("SelectLevelScr/Grid", (0, GRID_Y), (-1200, GRID_Y), 0.45),
@@ -70,16 +87,16 @@ def states():
     add("GameOut", 0, 0.45, [grid_on, slide("SelectLevelScr/Grid", (-1200, GRID_Y), (0, GRID_Y), 0.45),
                              slide("SelectLevelScr/Level", LEVEL_IN, LEVEL_OUT, 0.45),
                              slide("SelectLevelScr/QuestionLine", QUESTION_IN, QUESTION_OUT, 0.45)])
-    add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0))])
-    add("SettingOut", 0, 0.4, [slide("SettingScr", (0, 0), OFF_DOWN)])
-    add("DailyIn", 0, 0.4, [slide("DailyScr", OFF_DOWN, (0, 0))])
-    add("DailyOut", 0, 0.4, [slide("DailyScr", (0, 0), OFF_DOWN)])
+    add("SettingIn", 0, 0.4, [slide("SettingScr", OFF_DOWN, (0, 0)), presses("SettingScr", True), *panels_away("SettingScr")])
+    add("SettingOut", 0, 0.4, [slide("SettingScr", (0, 0), OFF_DOWN), presses("SettingScr", False)])
+    add("DailyIn", 0, 0.4, [slide("DailyScr", OFF_DOWN, (0, 0)), presses("DailyScr", True), *panels_away("DailyScr")])
+    add("DailyOut", 0, 0.4, [slide("DailyScr", (0, 0), OFF_DOWN), presses("DailyScr", False)])
     # The idea screen's states share their names with the idea pill's on layer 2. Played without
     # a layer (the home's idea button, the idea screen's own buttons) the first listed, these,
     # run; the grid's comings and goings name layer 2 and move only the pill.
-    add("IdeaIn", 0, 0.4, [slide("IdeaScr", OFF_DOWN, (0, 0))])
-    add("IdeaOut", 0, 0.4, [slide("IdeaScr", (0, 0), OFF_DOWN)])
-    add("HomeToFixShip", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT)])
+    add("IdeaIn", 0, 0.4, [slide("IdeaScr", OFF_DOWN, (0, 0)), presses("IdeaScr", True), *panels_away("IdeaScr")])
+    add("IdeaOut", 0, 0.4, [slide("IdeaScr", (0, 0), OFF_DOWN), presses("IdeaScr", False)])
+    add("HomeToFixShip", 0, 0.4, [slide("HomeScr", (0, 0), OFF_LEFT), *panels_away()])
     add("FixShipToHOme", 0, 0.4, [slide("HomeScr", OFF_LEFT, (0, 0))])
     # layer 1: the top bar
     add("SettingBarHidden", 1, 0.01, [slide("TopBar", BAR_OUT, BAR_OUT, 0.01)])
@@ -330,10 +347,11 @@ def oppa():
     o = ui("Oppa", 0, 0, 1080, 1920, sortOrder=200,
            animator={"states": [
                {"name": "ChangeToBlack", "layer": 0, "clip": clip(0.3, [
-                   track("Shade", "active", [[0, 1]], step=True), track("Shade", "alpha", [[0, 0], [0.3, 0.55]])])},
+                   track("Shade", "active", [[0, 1]], step=True), presses("Shade", True),
+                   track("Shade", "alpha", [[0, 0], [0.3, 0.55]])])},
                {"name": "ChangeToTransparent", "layer": 0, "clip": clip(0.3, [
                    track("Shade", "alpha", [[0, 0.55], [0.3, 0]]),
-                   track("Shade", "active", [[0, 1], [0.3, 0]], step=True)])}],
+                   track("Shade", "active", [[0, 1], [0.3, 0]], step=True), presses("Shade", False)])}],
                "defaults": ["", "", "", ""]})
     shade = ui("Shade", 0, 0, 1080, 1920, active=False,
                image={"shape": shape("rect", fill="#000000"), "color": "#00000000"},

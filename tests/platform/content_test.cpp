@@ -280,7 +280,8 @@ TEST_F(ContentTest, AnimatorClipsInlineAndFromFiles) {
             { "name": "GameIn", "layer": 1, "clip": { "length": 0.5,
                 "tracks": [ { "path": "Panel", "prop": "scale", "keys": [[0, 0.5], [0.5, 1]] },
                             { "path": "Panel", "prop": "color", "keys": [[0, "#ff0000"], [0.5, 0, 1, 0]] },
-                            { "path": "Panel", "prop": "active", "keys": [[0, false], [0.25, true]] } ],
+                            { "path": "Panel", "prop": "active", "keys": [[0, false], [0.25, true]] },
+                            { "path": "Panel", "prop": "takesPresses", "keys": [[0, true], [0.1, false]] } ],
                 "events": [ { "time": 0.5, "method": "Say", "arg": "shown" } ] } },
             { "name": "Blink", "clip": "anims/blink.json" },
             { "name": "Idle" }
@@ -299,7 +300,7 @@ TEST_F(ContentTest, AnimatorClipsInlineAndFromFiles) {
 
     const Clip& in = *a.states[0].clip;
     EXPECT_EQ(in.name, "GameIn");
-    ASSERT_EQ(in.tracks.size(), 3u);
+    ASSERT_EQ(in.tracks.size(), 4u);
     const Track::Key& s0 = in.tracks[0].keys[0];
     EXPECT_EQ((std::vector<float>{s0.v[0], s0.v[1], s0.v[2]}), (std::vector<float>{0.5f, 0.5f, 0.5f}));
     const Track::Key& c0 = in.tracks[1].keys[0];
@@ -308,6 +309,10 @@ TEST_F(ContentTest, AnimatorClipsInlineAndFromFiles) {
     EXPECT_EQ(c1.v[3], 1);  // alpha defaults to opaque
     EXPECT_TRUE(in.tracks[2].step);
     EXPECT_EQ(in.tracks[2].keys[1].v[0], 1);
+    EXPECT_EQ(in.tracks[3].property, Track::Property::TakesPresses);
+    EXPECT_TRUE(in.tracks[3].step);  // on or off, as the active flag
+    EXPECT_EQ((std::vector<float>{in.tracks[3].keys[0].v[0], in.tracks[3].keys[1].v[0]}),
+              (std::vector<float>{1, 0}));
     EXPECT_EQ(std::get<std::string>(in.events[0].arg), "shown");
 
     // The file's event is written as 2 and its operation takes a float: the state's copy is

@@ -172,6 +172,9 @@ bool ApplyClip(PlayCache& cache, float t) {
                 target->SetActive(v[0] > 0.5f);
                 if (cache.serial != serial) return false;
                 break;
+            case Track::Property::TakesPresses:
+                target->takesPresses = v[0] > 0.5f;
+                break;
         }
     }
     return true;

@@ -1255,7 +1255,8 @@ const std::vector<EnumName> kTrackProperties = [] {
                          {"rotation", P::Rotation},
                          {"color", P::Color},
                          {"alpha", P::Alpha},
-                         {"active", P::Active}});
+                         {"active", P::Active},
+                         {"takesPresses", P::TakesPresses}});
 }();
 }  // namespace
 
@@ -1308,7 +1309,8 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
                     if (!t.contains("prop")) Err(tp, "a track needs a prop");
                     continue;
                 }
-                if (tr.property == P::Active) tr.step = true;  // on or off: nothing between
+                const bool onOff = tr.property == P::Active || tr.property == P::TakesPresses;
+                if (onOff) tr.step = true;  // on or off: nothing between
                 if (!t.contains("keys") || !t["keys"].is_array()) {
                     if (t.contains("keys"))
                         WrongType(tp + "/keys", "a list of [t, v...] keys", t["keys"]);
@@ -1345,8 +1347,7 @@ std::shared_ptr<Clip> Parser::ParseClip(const Json& j, const std::string& path) 
                             continue;
                         }
                         tk.v[0] = c.r, tk.v[1] = c.g, tk.v[2] = c.b, tk.v[3] = c.a;
-                    } else if (key.is_array() && key.size() == 2 && tr.property == P::Active &&
-                               key[1].is_boolean()) {
+                    } else if (key.is_array() && key.size() == 2 && onOff && key[1].is_boolean()) {
                         if (!ReadFloat(key[0], kp + "/0", tk.time)) {
                             ok = false;
                             continue;

@@ -141,7 +141,8 @@ struct Track {
         Rotation,
         Color,
         Alpha,
-        Active
+        Active,
+        TakesPresses  // Node::takesPresses
     } property = Property::Position;
     struct Key {
         float time = 0;
