@@ -11,6 +11,7 @@
 #include "platform/draw/picture_jobs.h"
 #include "platform/engine.h"
 #include "platform/registry/proto.h"
+#include "support/scene_nodes.h"
 #include "support/temp_dir.h"
 
 namespace aha {
@@ -55,12 +56,7 @@ class RenderAheadTest : public ::testing::Test {
 
     Node* Sprite(const std::string& name, Vec2 pos, Vec2 size, const Picture& picture,
                  Node* parent = nullptr) {
-        Node* n = engine->CreateNode(name, parent);
-        n->SetPosition({pos.x, pos.y, 0});
-        n->sprite = std::make_unique<SpriteView>();
-        n->sprite->picture = picture;
-        n->sprite->size = size;
-        return n;
+        return test::MakeSprite(*engine, name, pos, size, picture, parent);
     }
 
     // The frame with pictures made ahead against the one a renderer making them on the spot

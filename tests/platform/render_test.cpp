@@ -18,6 +18,7 @@
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
 #include "platform/scene/draw_order.h"
+#include "support/scene_nodes.h"
 
 namespace aha {
 namespace {
@@ -70,12 +71,7 @@ class RenderTest : public ::testing::Test {
 
     Node* Sprite(const std::string& name, Vec2 pos, Vec2 size, const Picture& picture,
                  Node* parent = nullptr) {
-        Node* n = engine->CreateNode(name, parent);
-        n->SetPosition({pos.x, pos.y, 0});
-        n->sprite = std::make_unique<SpriteView>();
-        n->sprite->picture = picture;
-        n->sprite->size = size;
-        return n;
+        return test::MakeSprite(*engine, name, pos, size, picture, parent);
     }
     Node* Box(const std::string& name, Vec2 pos, Vec2 size, Color c, Node* parent = nullptr) {
         return Sprite(name, pos, size, ShapePicture(Shape::Kind::Rect, c), parent);
@@ -437,9 +433,7 @@ TEST_F(RenderTest, TextAlignsWithinItsRect) {
 }
 
 TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
-    Picture star;
-    star.kind = Picture::Kind::Emoji;
-    star.emoji = "⭐";
+    Picture star = test::EmojiPicture("⭐");
     Node* s = Sprite("Star", {0, 2}, {1, 1}, star);
     s->localRotation = 20;
     Sprite("Ball", {0, -2}, {1, 1}, ShapePicture(Shape::Kind::Circle, kBlue));
@@ -484,9 +478,7 @@ TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
 // renderer that never saw what came before. (Where the allocator puts a node differs from run
 // to run, so remembering by address made two runs of one script draw some frames apart.)
 TEST_F(RenderTest, NewNodesAreDrawnAsIfNothingCameBefore) {
-    Picture star;
-    star.kind = Picture::Kind::Emoji;
-    star.emoji = "⭐";
+    Picture star = test::EmojiPicture("⭐");
     auto crowd = [&](const char* name, float size) {
         std::vector<Node*> made;
         for (int i = 0; i < 12; ++i)
@@ -669,9 +661,7 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
     Renderer whole;
     ASSERT_TRUE(whole.Init(true));
     whole.SetPartialRedraws(false);
-    Picture star;
-    star.kind = Picture::Kind::Emoji;
-    star.emoji = "⭐";
+    Picture star = test::EmojiPicture("⭐");
     Node* bg = Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.9f, 1, 1}));
     bg->sprite->picture.shape.gradient = true;
     Node* walker = Sprite("Walker", {-2, -3}, {1, 1}, star);
@@ -753,9 +743,7 @@ TEST_F(RenderTest, AFadingDimOverAStillScreenKeepsWhatIsUnderIt) {
     Renderer whole;
     ASSERT_TRUE(whole.Init(true));
     whole.SetPartialRedraws(false);
-    Picture star;
-    star.kind = Picture::Kind::Emoji;
-    star.emoji = "⭐";
+    Picture star = test::EmojiPicture("⭐");
     Node* bg = Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.9f, 1, 1}));
     bg->sprite->picture.shape.gradient = true;
     Node* walker = Sprite("Walker", {-2, -3}, {1, 1}, star);
