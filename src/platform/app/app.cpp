@@ -43,13 +43,13 @@ constexpr const char* kUsage =
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
     "           [--dump-defaults FILE] [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] "
     "[--ad-panel]\n"
-    "           [--frame-times FILE] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script "
+    "           [--frame-times FILE [--frame-hashes]] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script "
     "FILE]]\n"
     "       aha --script-help    the play script's commands and checks, with their usage\n";
 
 struct Options {
     bool headless = false, fresh = false, realtime = false, checkContent = false, benchStartup = false,
-         fps = false, adPanel = false;
+         fps = false, adPanel = false, frameHashes = false;
     std::string script, dataDir, date, screenshots, content, scene, frameTimes, storeTrace, dumpDefaults;
     uint32_t seed = 1;
     AdsFill ads = AdsFill::Fill;
@@ -87,6 +87,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
             o.fps = true;
         } else if (a == "--ad-panel") {
             o.adPanel = true;
+        } else if (a == "--frame-hashes") {
+            o.frameHashes = true;
         } else if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
             return -1;
@@ -147,6 +149,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
             "--monkey MINUTES");
     // A window draws on its own; timing its frames would draw every frame twice.
     if (!o.frameTimes.empty() && !o.headless) return fail("--frame-times needs --headless");
+    if (o.frameHashes && o.frameTimes.empty()) return fail("--frame-hashes needs --frame-times FILE");
     return 0;
 }
 
@@ -692,7 +695,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     int rc = 0;
     {
         std::unique_ptr<FrameTimes> times;
-        if (!o.frameTimes.empty()) times = std::make_unique<FrameTimes>(config.screenOf);
+        if (!o.frameTimes.empty()) times = std::make_unique<FrameTimes>(config.screenOf, o.frameHashes);
         Session s(config, o, eo, o.scene.empty() ? config.firstScene : o.scene, times.get());
         if (!s.InitRenderer()) return 1;
         std::string err;

@@ -26,7 +26,8 @@ long PeakResidentKb() {
     return u.ru_maxrss;  // kilobytes on Linux
 }
 
-FrameTimes::FrameTimes(std::function<std::string(Engine&)> screenOf) : screenOf_(std::move(screenOf)) {}
+FrameTimes::FrameTimes(std::function<std::string(Engine&)> screenOf, bool hashFrames)
+    : screenOf_(std::move(screenOf)), hashFrames_(hashFrames) {}
 
 int FrameTimes::ScreenIndex(const std::string& name) {
     auto it = std::find(screens_.begin(), screens_.end(), name);
@@ -57,6 +58,14 @@ void FrameTimes::Attach(Engine& engine, Renderer& renderer) {
         f.wallUs = wall - wall0_;
         f.rasterised = renderer.stats().rasterised;
         f.redrawnPixels = renderer.stats().redrawnPixels;
+        if (hashFrames_) {
+            FrameImage img;
+            if (renderer.ReadLastFrame(img)) {
+                uint64_t h = 1469598103934665603ull;  // FNV-1a over the RGBA bytes
+                for (uint8_t b : img.rgba) h = (h ^ b) * 1099511628211ull;
+                f.hash = h;
+            }
+        }
         frames_.push_back(f);
     };
     engine.SetFrameHooks(std::move(hooks));
@@ -65,11 +74,15 @@ void FrameTimes::Attach(Engine& engine, Renderer& renderer) {
 bool FrameTimes::Write(const std::string& path) const {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) return false;
-    std::fprintf(out, "# launch\tframe\tscreen\tstep_us\tdraw_us\twall_us\trasterised\tredrawn_px\n");
-    for (const Frame& f : frames_)
-        std::fprintf(out, "%d\t%llu\t%s\t%.1f\t%.1f\t%.1f\t%d\t%ld\n", f.launch,
+    std::fprintf(out, "# launch\tframe\tscreen\tstep_us\tdraw_us\twall_us\trasterised\tredrawn_px%s\n",
+                 hashFrames_ ? "\tframe_hash" : "");
+    for (const Frame& f : frames_) {
+        std::fprintf(out, "%d\t%llu\t%s\t%.1f\t%.1f\t%.1f\t%d\t%ld", f.launch,
                      static_cast<unsigned long long>(f.frame), screens_[f.screen].c_str(), f.stepUs, f.drawUs,
                      f.wallUs, f.rasterised, f.redrawnPixels);
+        if (hashFrames_) std::fprintf(out, "\t%016llx", static_cast<unsigned long long>(f.hash));
+        std::fputc('\n', out);
+    }
     std::fprintf(out, "# peak_rss_kb\t%ld\n", PeakResidentKb());
     return std::fclose(out) == 0;
 }

@@ -17,7 +17,9 @@ class Renderer;
 class FrameTimes {
   public:
     // screenOf names what a frame shows ("home", "level 3", "transition"); unset: the scene.
-    explicit FrameTimes(std::function<std::string(Engine&)> screenOf);
+    // hashFrames: each frame's pixels are read back after it is timed and a hash of them is
+    // written beside its times (tools/compare_frames compares two builds by them).
+    explicit FrameTimes(std::function<std::string(Engine&)> screenOf, bool hashFrames = false);
     // Times and draws every frame of this engine from now on; call again after a relaunch.
     void Attach(Engine& engine, Renderer& renderer);
     // The frames, then the peak resident memory of the process; false when FILE cannot be
@@ -31,6 +33,7 @@ class FrameTimes {
         double stepUs = 0, drawUs = 0, wallUs = 0;
         int rasterised = 0;      // pictures made in the frame (cache misses)
         long redrawnPixels = 0;  // pixels drawn again (the game area's 518,400 on a whole redraw)
+        uint64_t hash = 0;       // of the frame's pixels, with hashFrames
     };
     const std::vector<Frame>& frames() const { return frames_; }
     const std::vector<std::string>& screens() const { return screens_; }
@@ -39,6 +42,7 @@ class FrameTimes {
     int ScreenIndex(const std::string& name);
 
     std::function<std::string(Engine&)> screenOf_;
+    bool hashFrames_ = false;
     std::vector<Frame> frames_;
     std::vector<std::string> screens_;
     int launches_ = -1;

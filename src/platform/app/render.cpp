@@ -2520,6 +2520,11 @@ bool Renderer::CaptureFrame(Engine& engine, FrameImage& out) {
     return ok;
 }
 
+bool Renderer::ReadLastFrame(FrameImage& out) {
+    Impl& m = *impl_;
+    return m.up && m.ReadBack(out);
+}
+
 std::string DesktopScreenshotPath(uint64_t frame) {
     std::string base;
     if (char* p = SDL_GetBasePath()) {

@@ -113,6 +113,8 @@ class Renderer {
     bool helpShown() const;
     // Draws the frame a player would see and reads the game area back.
     bool CaptureFrame(Engine& engine, FrameImage& out);
+    // Reads back the game area as the last Draw left it, drawing nothing.
+    bool ReadLastFrame(FrameImage& out);
     PixelRect gameArea() const;  // in the drawable, pixels
     // The texture cache's size limit; lowering it drops textures at once. Unset, it is eight
     // screens of the game area's pixels, kDefaultCacheBudget at least.
