@@ -43,7 +43,8 @@ constexpr const char* kUsage =
     "           [--ads fill|nofill|slow] [--realtime] [--screenshots DIR] [--check-content]\n"
     "           [--dump-defaults FILE] [--content DIR] [--scene NAME] [--frames N] [--bench-startup] [--fps] "
     "[--ad-panel]\n"
-    "           [--frame-times FILE [--frame-hashes]] [--store-trace FILE] [--monkey MINUTES [--level N] [--monkey-script "
+    "           [--frame-times FILE [--frame-hashes]] [--store-trace FILE] [--monkey MINUTES [--level N] "
+    "[--monkey-script "
     "FILE]]\n"
     "       aha --script-help    the play script's commands and checks, with their usage\n";
 
