@@ -654,6 +654,57 @@ TEST_F(RenderTest, SeeThroughFillsBlendAsSDLWouldCopyThem) {
     }
 }
 
+// Copies at their own size are blended into the frame by our own loops, and what opaque
+// pictures drawn later cover is not drawn: through tints, fades, outlined text, pictures over
+// pictures and an opaque screen sliding over another, each frame is the frame SDL draws with
+// every picture.
+TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
+    Renderer sdl;
+    ASSERT_TRUE(sdl.Init(true));
+    sdl.SetEmojiFont(AHA_EMOJI_FONT_SOURCE);
+    sdl.SetOwnBlends(false);
+    Node* bg =
+        Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.3f, 0.1f, 1}));
+    bg->sprite->picture.shape.gradient = true;
+    bg->sprite->picture.shape.fillBottom = {0.1f, 0.5f, 1, 1};
+    Node* star = Sprite("Star", {-1, 2}, {1.5f, 1.5f}, test::EmojiPicture("⭐"));
+    Node* ring = Sprite("Ring", {1, -1}, {2, 2}, ShapePicture(Shape::Kind::Circle, {0.2f, 0.9f, 0.3f, 0.6f}));
+    ring->sprite->picture.shape.outline = {1, 1, 1, 0.8f};
+    ring->sprite->picture.shape.outlineWidth = 6;
+    Node* card = Sprite("Card", {0.5f, 0.5f}, {3, 2}, ShapePicture(Shape::Kind::RoundRect, {1, 1, 1, 0.9f}));
+    Node* label = Label("Tap the sun", {0, 300}, {800, 140}, TextView::Align::Center);
+    label->text->outlineColor = Color::Black();
+    label->text->outlineWidth = 3;
+    // A second screen sliding in over the first, and an opaque tile on it.
+    Node* next = Sprite("Next", {5, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.9f, 0.9f, 0.6f, 1}));
+    Node* tile = Sprite("Tile", {0, 1}, {1, 1}, ShapePicture(Shape::Kind::Rect, kBlue), next);
+    tile->sortGroup = std::make_unique<SortGroupView>(SortGroupView{2});
+    next->sortGroup = std::make_unique<SortGroupView>(SortGroupView{1});
+    const Color tints[] = {Color::White(),        {1, 1, 1, 0.5f},   {0.9f, 0.4f, 0.2f, 1},
+                           {0.3f, 0.6f, 1, 0.2f}, {1, 1, 1, 0.996f}, {0, 0, 0, 0.7f}};
+    int own = 0, hidden = 0;
+    for (const Color& tint : tints) {
+        SCOPED_TRACE(Show(tint) + " a " + std::to_string(tint.a));
+        star->sprite->color = tint;
+        card->sprite->color = {tint.b, tint.g, tint.r, tint.a};
+        ring->SetPosition({1 - tint.r, -1, 0});
+        label->text->color = tint;
+        next->SetPosition({5.5f - tint.r * 4.2f, 0.5f - tint.a, 0});
+        FrameImage a = Frame(), b;
+        own += renderer.stats().ownCopies;
+        hidden += renderer.stats().hidden;
+        ASSERT_TRUE(sdl.CaptureFrame(*engine, b));
+        EXPECT_EQ(sdl.stats().ownCopies, 0);
+        size_t differ = 0, first = a.rgba.size();
+        for (size_t i = 0; i < a.rgba.size(); ++i)
+            if (a.rgba[i] != b.rgba[i] && differ++ == 0) first = i / 4;
+        EXPECT_EQ(differ, 0u) << "first at " << first % 540 << "," << first / 540;
+    }
+    EXPECT_GT(own, static_cast<int>(std::size(tints)) * 2) << "the copies were ours";
+    EXPECT_GT(hidden, static_cast<int>(std::size(tints))) << "what the next screen covers was left out";
+    sdl.Shutdown();
+}
+
 // Only what changed is drawn again: a frame like the last redraws nothing, a small change a
 // small part; and every frame is the very frame a whole redraw gives, through moves, turns,
 // growth, tints, fades, masks, text, particles, draw-order changes and things coming and going.

@@ -27,6 +27,7 @@
 #include "platform/base/threads.h"
 #include "platform/content/content.h"
 #include "platform/draw/blend_table.h"
+#include "platform/draw/blit.h"
 #include "platform/draw/picture_jobs.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
@@ -271,6 +272,7 @@ struct Tex {
     bool opaque = false;      // every pixel opaque: drawn without blending when untinted
     bool emojiLayer = false;  // text: its emoji are on a layer of their own, cached beside it
     uint64_t id = 0;          // never reused, unlike the texture's address
+    bool readable = false;    // ARGB pixels that can be locked and read: copied by our own blends
 };
 
 // One thing a frame draws, as the software renderer will be asked to draw it. A frame is first
@@ -282,9 +284,11 @@ struct DrawCmd {
     enum class Kind { Copy, CopyEx, Fill, Blend } kind = Kind::Copy;
     SDL_Texture* tex = nullptr;  // Copy, CopyEx; valid for this frame only
     uint64_t texId = 0;
-    uint32_t px = 0;  // Blend: the colour, 0xAARRGGBB
-    SDL_Rect r{};     // Copy, Blend: the place; Fill: the rectangle
-    SDL_FRect fr{};   // CopyEx: the place, and Fill with a fractional rectangle
+    int texW = 0, texH = 0;  // its size
+    bool readable = false;   // Tex::readable
+    uint32_t px = 0;         // Blend: the colour, 0xAARRGGBB
+    SDL_Rect r{};            // Copy, Blend: the place; Fill: the rectangle
+    SDL_FRect fr{};          // CopyEx: the place, and Fill with a fractional rectangle
     bool fractional = false;
     double angle = 0;  // CopyEx
     SDL_FPoint centre{};
@@ -345,6 +349,7 @@ struct Renderer::Impl {
     bool partialRedraws = true;  // off for a renderer whose frame does not stay between draws
     bool partialAllowed = true;  // SetPartialRedraws
     bool ownPixels = false;      // the software renderer: the frame's pixels are ours to blend into
+    bool ownBlends = true;       // SetOwnBlends
     SDL_Rect curClip{};          // the clip the next command gets
     std::unordered_multimap<uint64_t, size_t> lastIndex;  // scratch
     std::vector<char> lastUsed;                           // scratch
@@ -510,18 +515,29 @@ struct Renderer::Impl {
 
     // A texture of w x h, its pixels not written yet.
     Tex MakeTexture(int w, int h, bool opaque) {
-        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        // Streaming, so that its pixels can be read in place (the software renderer keeps them
+        // in a surface either way) and blended by our own loops instead of SDL's.
+        SDL_Texture* t =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888,
+                              ownPixels ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             WarnOnce(std::string("render: cannot make a texture: ") + SDL_GetError());
             return {};
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return {t, w, h, opaque, false, nextTexId++};
+        return {t, w, h, opaque, false, nextTexId++, ownPixels};
     }
 
     Tex UploadSurface(SDL_Surface* s) {
         if (!s) return {};
+        if (ownPixels && s->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(s)) {
+            // The texture SDL would make of it (of the surface's own format), but readable.
+            Tex t = MakeTexture(s->w, s->h, false);
+            if (t.t) SDL_UpdateTexture(t.t, nullptr, s->pixels, s->pitch);
+            SDL_FreeSurface(s);
+            return t;
+        }
         SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
         Tex out{t, s->w, s->h, false, false, nextTexId++};
         SDL_FreeSurface(s);
@@ -1380,6 +1396,7 @@ struct Renderer::Impl {
         SDL_RenderSetClipRect(sdl, &r);
         switch (c.kind) {
             case DrawCmd::Kind::Copy:
+                if (OwnCopy(c, r)) break;
                 SDL_SetTextureColorMod(c.tex, c.c[0], c.c[1], c.c[2]);
                 SDL_SetTextureAlphaMod(c.tex, c.c[3]);
                 SDL_SetTextureBlendMode(c.tex, c.blend);
@@ -1432,6 +1449,9 @@ struct Renderer::Impl {
         DrawCmd c;
         c.tex = t.t;
         c.texId = t.id;
+        c.texW = t.w;
+        c.texH = t.h;
+        c.readable = t.readable;
         c.c[0] = Byte(tint.r), c.c[1] = Byte(tint.g), c.c[2] = Byte(tint.b), c.c[3] = Byte(tint.a);
         c.flip = flip;
         if (angle == 0) {
@@ -1719,6 +1739,108 @@ struct Renderer::Impl {
                 reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + r.x;
             t->Apply(kept ? &(*kept)[static_cast<size_t>(y - area.y) * area.w + (r.x - area.x)] : p, p, r.w);
         }
+    }
+
+    // ---- copies blended by our own loops ----
+    // Whether our blends give SDL's pixels for copies into a frame of this pixel format, read
+    // once from SDL's own copy of a strip that holds every alpha over varied pixels.
+    struct CopyCheck {
+        uint32_t format = 0;
+        bool checked = false, pixelAlpha = false, modulate = false;
+    } copyCheck;
+
+    void CheckCopies(uint32_t format) {
+        copyCheck = {format, true, false, false};
+        if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
+        constexpr int kW = 256, kH = 8;
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        SDL_Renderer* r = dst ? SDL_CreateSoftwareRenderer(dst) : nullptr;
+        SDL_Texture* t =
+            r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
+        std::vector<uint32_t> src(kW * kH), under(kW * kH), ours(kW * kH);
+        uint32_t seed = 2463534242u;
+        auto next = [&] {
+            seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+            return seed;
+        };
+        for (int i = 0; i < kW * kH; ++i) {
+            src[i] = (next() & 0x00FFFFFF) | static_cast<uint32_t>(i % kW) << 24;  // every alpha in a row
+            under[i] = next();
+        }
+        bool ok[4] = {};
+        const Uint8 tints[4][4] = {
+            {255, 255, 255, 255}, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 180, 255, 30}};
+        void* px = nullptr;
+        int pitch = 0;
+        if (t && SDL_UpdateTexture(t, nullptr, src.data(), kW * 4) == 0 &&
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0) {
+            for (int k = 0; k < 4; ++k) {
+                for (int y = 0; y < kH; ++y)
+                    std::copy_n(
+                        &under[y * kW], kW,
+                        reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch));
+                SDL_SetTextureColorMod(t, tints[k][0], tints[k][1], tints[k][2]);
+                SDL_SetTextureAlphaMod(t, tints[k][3]);
+                SDL_Rect all{0, 0, kW, kH};
+                if (SDL_RenderCopy(r, t, nullptr, &all) != 0) break;
+                SDL_RenderFlush(r);
+                if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) break;
+                ours = under;
+                CopyBlend how{tints[k][0], tints[k][1], tints[k][2], tints[k][3],
+                              format == SDL_PIXELFORMAT_ARGB8888};
+                for (int y = 0; y < kH; ++y) {
+                    auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(px) + y * pitch);
+                    if (k == 0)
+                        BlendPixelAlphaRow(s, &ours[y * kW], kW);
+                    else
+                        ModulateBlendRow(s, &ours[y * kW], kW, how);
+                }
+                SDL_UnlockTexture(t);
+                ok[k] = true;
+                for (int y = 0; y < kH && ok[k]; ++y)
+                    ok[k] = std::equal(
+                        &ours[y * kW], &ours[y * kW] + kW,
+                        reinterpret_cast<const uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch));
+            }
+        }
+        if (r) SDL_DestroyRenderer(r);  // and its texture
+        if (dst) SDL_FreeSurface(dst);
+        copyCheck.pixelAlpha = ok[0];
+        copyCheck.modulate = ok[1] && ok[2] && ok[3];
+    }
+
+    // A copy at the picture's own size blended into the frame by our loops, when they give
+    // SDL's pixels for it (else false: SDL copies it).
+    bool OwnCopy(const DrawCmd& c, const SDL_Rect& within) {
+        if (!c.readable || c.flip != 0 || c.blend != SDL_BLENDMODE_BLEND || c.r.w != c.texW ||
+            c.r.h != c.texH)
+            return false;
+        SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
+        if (!frame) return false;
+        if (!copyCheck.checked || copyCheck.format != frame->format->format)
+            CheckCopies(frame->format->format);
+        bool tinted = c.c[0] != 255 || c.c[1] != 255 || c.c[2] != 255 || c.c[3] != 255;
+        if (!(tinted ? copyCheck.modulate : copyCheck.pixelAlpha)) return false;
+        SDL_Rect q = Intersect(Intersect(within, c.r), SDL_Rect{0, 0, frame->w, frame->h});
+        if (q.w <= 0 || q.h <= 0) return true;
+        SDL_RenderFlush(sdl);  // what is under it first
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(c.tex, nullptr, &px, &pitch) != 0) return false;
+        CopyBlend how{c.c[0], c.c[1], c.c[2], c.c[3], frame->format->Amask != 0};
+        for (int y = q.y; y < q.y + q.h; ++y) {
+            auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(px) + (y - c.r.y) * pitch) +
+                      (q.x - c.r.x);
+            auto* d =
+                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + q.x;
+            if (tinted)
+                ModulateBlendRow(s, d, q.w, how);
+            else
+                BlendPixelAlphaRow(s, d, q.w);
+        }
+        SDL_UnlockTexture(c.tex);
+        ++stats.ownCopies;
+        return true;
     }
 
     // ---- what opaque fills drawn later hide ----
@@ -2089,6 +2211,8 @@ struct Renderer::Impl {
         stats.drawn = 0;
         stats.rasterised = 0;
         stats.madeAhead = 0;
+        stats.ownCopies = 0;
+        stats.hidden = 0;
         ++frames;
         // A restart's new engine counts its frames from the start again: what was judged
         // of the old one's pictures means nothing now.
@@ -2116,7 +2240,6 @@ struct Renderer::Impl {
         recording = false;
         LookAhead(order);  // the worker makes them while this frame is drawn
         AheadOfComing(e);
-
         Redraw();
         SDL_RenderSetClipRect(sdl, nullptr);
         fullRedraw = !partialRedraws || !partialAllowed;
@@ -2215,20 +2338,101 @@ struct Renderer::Impl {
         if (!fullRedraw && Big(dirty)) dirty = clip;
         bool all =
             fullRedraw || (dirty.x == clip.x && dirty.y == clip.y && dirty.w == clip.w && dirty.h == clip.h);
-        if (all)
+        bool keep = frame && (all || underKept);
+        occluders.clear();
+        if (ownBlends) FindOccluders(keep ? layer : cmds.size());
+        // What is drawn over all of it needs no background (the first frame clears the bars
+        // round the game area too).
+        bool hidden = !fullRedraw && dirty.w > 0 && dirty.h > 0 && Visible(SIZE_MAX, dirty, false).w <= 0;
+        if (hidden)
+            ;
+        else if (all)
             Clear();
         else if (dirty.w > 0 && dirty.h > 0)
             ClearPart(dirty);
         stats.redrawnPixels = dirty.w > 0 ? static_cast<long>(dirty.w) * dirty.h : 0;
-        bool keep = frame && (all || underKept);
         if (keep) under.resize(static_cast<size_t>(area.w) * area.h);
         if (dirty.w > 0 && dirty.h > 0)
             for (size_t i = 0; i < cmds.size(); ++i) {
                 if (keep && i == layer) KeepUnder(frame, dirty);
-                if (all || SDL_HasIntersection(&cmds[i].bounds, &dirty)) Replay(cmds[i], dirty);
+                if (!all && !SDL_HasIntersection(&cmds[i].bounds, &dirty)) continue;
+                SDL_Rect shown = Visible(i, dirty, cmds[i].exactInPart);
+                if (shown.w > 0 && shown.h > 0) Replay(cmds[i], shown);
+                SDL_Rect in = Intersect(cmds[i].bounds, dirty);
+                stats.hidden += shown.w != in.w || shown.h != in.h;
             }
         underKept = keep;
         lastLayer = layer;
+    }
+
+    // ---- what opaque copies and fills drawn later hide ----
+    // An opaque copy at its own size, or an opaque one-colour fill, sets every pixel of its
+    // place whatever was under it: what is drawn before it there cannot show, and is not drawn.
+    struct Occluder {
+        size_t order;  // into cmds
+        SDL_Rect r;    // the pixels it surely sets
+    };
+    std::vector<Occluder> occluders;
+
+    // The occluders among cmds; with a kept layer, those below it hide only what is below it
+    // too (what is kept from under the layer must hold every picture under it).
+    void FindOccluders(size_t layer) {
+        occluders.clear();
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            const DrawCmd& c = cmds[i];
+            SDL_Rect r{0, 0, 0, 0};
+            if (c.kind == DrawCmd::Kind::Copy && c.blend == SDL_BLENDMODE_NONE && c.flip == 0 &&
+                c.r.w == c.texW && c.r.h == c.texH) {
+                r = c.bounds;
+            } else if (c.kind == DrawCmd::Kind::Fill &&
+                       (c.blend == SDL_BLENDMODE_NONE || (c.blend == SDL_BLENDMODE_BLEND && c.c[3] == 255))) {
+                if (!c.fractional) {
+                    r = c.bounds;
+                } else {  // filled wherever it lands within a pixel of its place
+                    int x0 = static_cast<int>(std::ceil(c.fr.x)) + 1,
+                        y0 = static_cast<int>(std::ceil(c.fr.y)) + 1;
+                    int x1 = static_cast<int>(std::floor(c.fr.x + c.fr.w)) - 1,
+                        y1 = static_cast<int>(std::floor(c.fr.y + c.fr.h)) - 1;
+                    if (x1 > x0 && y1 > y0) r = Intersect({x0, y0, x1 - x0, y1 - y0}, c.clip);
+                }
+            }
+            if (r.w > 0 && r.h > 0) occluders.push_back({i, r});
+        }
+        occluderLayer = layer;
+    }
+    size_t occluderLayer = 0;
+
+    // The part of `within` where command i (SIZE_MAX: the background under them all) can
+    // show: empty when occluders drawn after it cover all of it there; with inPart, cut down
+    // by those that cover a whole side of it.
+    SDL_Rect Visible(size_t i, const SDL_Rect& within, bool inPart) const {
+        SDL_Rect v = i == SIZE_MAX ? within : Intersect(cmds[i].bounds, within);
+        bool below = i == SIZE_MAX || i < occluderLayer;
+        for (const Occluder& o : occluders) {
+            if (i != SIZE_MAX && o.order <= i) continue;
+            if (below && o.order >= occluderLayer) break;
+            if (v.w <= 0 || v.h <= 0) break;
+            const SDL_Rect& r = o.r;
+            bool spansX = r.x <= v.x && r.x + r.w >= v.x + v.w, spansY = r.y <= v.y && r.y + r.h >= v.y + v.h;
+            if (spansX && spansY) return {v.x, v.y, 0, 0};
+            if (!inPart) continue;
+            if (spansX) {
+                if (r.y <= v.y && r.y + r.h > v.y) {  // its top
+                    int cut = r.y + r.h - v.y;
+                    v.y += cut, v.h -= cut;
+                } else if (r.y < v.y + v.h && r.y + r.h >= v.y + v.h) {  // its bottom
+                    v.h = r.y - v.y;
+                }
+            } else if (spansY) {
+                if (r.x <= v.x && r.x + r.w > v.x) {  // its left
+                    int cut = r.x + r.w - v.x;
+                    v.x += cut, v.w -= cut;
+                } else if (r.x < v.x + v.w && r.x + r.w >= v.x + v.w) {  // its right
+                    v.w = r.x - v.x;
+                }
+            }
+        }
+        return v;
     }
 
     static SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
@@ -2491,6 +2695,11 @@ void Renderer::FinishLookAhead() {
 
 void Renderer::SetPartialRedraws(bool on) {
     impl_->partialAllowed = on;
+    impl_->fullRedraw = true;
+}
+
+void Renderer::SetOwnBlends(bool on) {
+    impl_->ownBlends = on;
     impl_->fullRedraw = true;
 }
 

@@ -62,6 +62,10 @@ struct RenderStats {
     // The last frame's full-screen see-through layer (a popup's dim) was blended over the
     // pixels kept from under it, the screen under it not drawn again.
     bool layerKept = false;
+    int ownCopies = 0;  // copies in the last frame blended by our loops rather than SDL's
+    // Pictures of the last frame not drawn, or drawn in part, where opaque ones drawn after
+    // them cover them.
+    int hidden = 0;
 };
 
 // A place in pixels, origin top left.
@@ -124,6 +128,10 @@ class Renderer {
     void SetEmojiFont(const std::string& path);
     // Off: every frame is drawn whole (to compare with, and to time the whole frame).
     void SetPartialRedraws(bool on);
+    // Off: every picture is drawn, and blended by SDL's own loops (to compare with); on, a copy
+    // at its own size is blended by ours where they are checked to give SDL's pixels, and what
+    // opaque pictures drawn later cover is not drawn.
+    void SetOwnBlends(bool on);
     // On: pictures a coming frame will need are made ahead on a worker thread: those of
     // nodes off the screen or hidden (a level sliding in, the next level under a closed
     // curtain), the next size steps of a picture that grows, and the screen a loading

@@ -1,0 +1,27 @@
+// Copies of a 32-bit ARGB picture blended into a frame's 32-bit pixels, each giving to the bit
+// the pixels SDL 2.26's software blitters give for the same copy, several pixels at a time.
+// Which of SDL's blitters a copy takes depends on the build of SDL and the processor, so the
+// renderer only uses one of these after checking it against SDL on a strip (see render.cpp).
+#pragma once
+
+#include <cstdint>
+
+namespace aha {
+
+// The tint and the layout of the pixels written to.
+struct CopyBlend {
+    uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation
+    bool dstAlpha = true;                        // the frame keeps an alpha byte (ARGB, not XRGB)
+};
+
+// A copy with the picture's own alpha and no tint, as SDL's MMX blitter of ARGB onto 32-bit
+// RGB does it: each byte (s * a >> 8) + (d * (255 - a) >> 8), the alpha byte with 255 for a; a
+// pixel of alpha 0 leaves the frame as it is, one of alpha 255 is copied.
+void BlendPixelAlphaRow(const uint32_t* src, uint32_t* dst, int n);
+
+// A tinted or faded copy, as SDL's generated blitter of ARGB with colour and alpha modulation
+// and blending does it: the picture's bytes modulated (x * m / 255), its colour multiplied by
+// its alpha, then d = s + (255 - a) * d / 255; into XRGB the alpha byte is 0.
+void ModulateBlendRow(const uint32_t* src, uint32_t* dst, int n, const CopyBlend& how);
+
+}  // namespace aha
