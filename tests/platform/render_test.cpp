@@ -654,10 +654,10 @@ TEST_F(RenderTest, SeeThroughFillsBlendAsSDLWouldCopyThem) {
     }
 }
 
-// Copies at their own size are blended into the frame by our own loops, and what opaque
-// pictures drawn later cover is not drawn: through tints, fades, outlined text, pictures over
-// pictures and an opaque screen sliding over another, each frame is the frame SDL draws with
-// every picture.
+// Copies are blended into the frame by our own loops, and what opaque pictures drawn later
+// cover is not drawn: through tints, fades, outlined text, pictures over pictures, pictures
+// growing (scaled) inside the frame and across its edge, and an opaque screen sliding over
+// another, each frame is the frame SDL draws with every picture.
 TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
     Renderer sdl;
     ASSERT_TRUE(sdl.Init(true));
@@ -682,7 +682,7 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
     next->sortGroup = std::make_unique<SortGroupView>(SortGroupView{1});
     const Color tints[] = {Color::White(),        {1, 1, 1, 0.5f},   {0.9f, 0.4f, 0.2f, 1},
                            {0.3f, 0.6f, 1, 0.2f}, {1, 1, 1, 0.996f}, {0, 0, 0, 0.7f}};
-    int own = 0, hidden = 0;
+    int own = 0, ownScaled = 0, hidden = 0, scaledAt = 0;
     for (const Color& tint : tints) {
         SCOPED_TRACE(Show(tint) + " a " + std::to_string(tint.a));
         star->sprite->color = tint;
@@ -690,8 +690,16 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
         ring->SetPosition({1 - tint.r, -1, 0});
         label->text->color = tint;
         next->SetPosition({5.5f - tint.r * 4.2f, 0.5f - tint.a, 0});
+        // Growing, so drawn scaled from a texture of a size step: the card inside the frame, the
+        // ring across its left edge.
+        float grow = 1 + 0.09f * static_cast<float>(scaledAt++);
+        card->localScale = {grow, grow * 0.9f, 1};
+        ring->localScale = {grow, grow, 1};
+        ring->SetPosition({-2.9f, -1 + 0.1f * grow, 0});
+        engine->Step();  // a frame of the engine's: what changed since the last is seen moving
         FrameImage a = Frame(), b;
         own += renderer.stats().ownCopies;
+        ownScaled += renderer.stats().ownScaledCopies;
         hidden += renderer.stats().hidden;
         ASSERT_TRUE(sdl.CaptureFrame(*engine, b));
         EXPECT_EQ(sdl.stats().ownCopies, 0);
@@ -701,6 +709,7 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
         EXPECT_EQ(differ, 0u) << "first at " << first % 540 << "," << first / 540;
     }
     EXPECT_GT(own, static_cast<int>(std::size(tints)) * 2) << "the copies were ours";
+    EXPECT_GE(ownScaled, 2) << "the growing ones too";
     EXPECT_GT(hidden, static_cast<int>(std::size(tints))) << "what the next screen covers was left out";
     sdl.Shutdown();
 }

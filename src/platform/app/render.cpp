@@ -1742,105 +1742,182 @@ struct Renderer::Impl {
     }
 
     // ---- copies blended by our own loops ----
-    // Whether our blends give SDL's pixels for copies into a frame of this pixel format, read
-    // once from SDL's own copy of a strip that holds every alpha over varied pixels.
+    // Whether our copies give SDL's pixels into a frame of this pixel format, read once from
+    // SDL's own copies of a strip that holds every alpha over varied pixels: at its own size
+    // and scaled, inside the frame and across its edge, untinted and tinted.
     struct CopyCheck {
         uint32_t format = 0;
-        bool checked = false, pixelAlpha = false, modulate = false;
+        bool checked = false;
+        bool ok[2][2] = {};  // [scaled][tinted]
     } copyCheck;
+    std::vector<uint32_t> stretched;  // a scaled picture before it is blended
 
     void CheckCopies(uint32_t format) {
-        copyCheck = {format, true, false, false};
+        copyCheck = {format, true, {}};
         if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
-        constexpr int kW = 256, kH = 8;
-        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-        SDL_Renderer* r = dst ? SDL_CreateSoftwareRenderer(dst) : nullptr;
+        constexpr int kW = 256, kH = 8, kFrameW = 320, kFrameH = 24;
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, format);
+        SDL_Surface* mine = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, format);
+        SDL_Renderer* r = dst && mine ? SDL_CreateSoftwareRenderer(dst) : nullptr;
         SDL_Texture* t =
             r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
-        std::vector<uint32_t> src(kW * kH), under(kW * kH), ours(kW * kH);
+        std::vector<uint32_t> src(kW * kH), under(kFrameW * kFrameH);
         uint32_t seed = 2463534242u;
         auto next = [&] {
             seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
             return seed;
         };
-        for (int i = 0; i < kW * kH; ++i) {
-            src[i] = (next() & 0x00FFFFFF) | static_cast<uint32_t>(i % kW) << 24;  // every alpha in a row
-            under[i] = next();
-        }
-        bool ok[4] = {};
+        for (int i = 0; i < kW * kH; ++i)  // every alpha in each row
+            src[i] = (next() & 0x00FFFFFF) | static_cast<uint32_t>(i % kW) << 24;
+        for (uint32_t& u : under) u = next();
         const Uint8 tints[4][4] = {
             {255, 255, 255, 255}, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 180, 255, 30}};
-        void* px = nullptr;
-        int pitch = 0;
-        if (t && SDL_UpdateTexture(t, nullptr, src.data(), kW * 4) == 0 &&
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0) {
-            for (int k = 0; k < 4; ++k) {
-                for (int y = 0; y < kH; ++y)
-                    std::copy_n(
-                        &under[y * kW], kW,
-                        reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch));
+        // At its own size, then scaled inside the frame and across its edges, each clipped.
+        const SDL_Rect places[3][2] = {{{30, 9, kW, kH}, {0, 0, kFrameW, kFrameH}},
+                                       {{5, 2, 301, 19}, {7, 3, 290, 17}},
+                                       {{-9, -3, 173, 29}, {2, 1, 300, 20}}};
+        bool seen[2][2] = {{true, true}, {true, true}};
+        bool tried = t && SDL_UpdateTexture(t, nullptr, src.data(), kW * 4) == 0 &&
+                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0 &&
+                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) == 0;
+        for (int k = 0; k < 4 && tried; ++k)
+            for (int p = 0; p < 3 && tried; ++p) {
+                for (SDL_Surface* s : {dst, mine})
+                    for (int y = 0; y < kFrameH; ++y)
+                        std::copy_n(
+                            &under[y * kFrameW], kFrameW,
+                            reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
                 SDL_SetTextureColorMod(t, tints[k][0], tints[k][1], tints[k][2]);
                 SDL_SetTextureAlphaMod(t, tints[k][3]);
-                SDL_Rect all{0, 0, kW, kH};
-                if (SDL_RenderCopy(r, t, nullptr, &all) != 0) break;
+                SDL_RenderSetClipRect(r, &places[p][1]);
+                tried = SDL_RenderCopy(r, t, nullptr, &places[p][0]) == 0;
                 SDL_RenderFlush(r);
-                if (SDL_LockTexture(t, nullptr, &px, &pitch) != 0) break;
-                ours = under;
-                CopyBlend how{tints[k][0], tints[k][1], tints[k][2], tints[k][3],
-                              format == SDL_PIXELFORMAT_ARGB8888};
-                for (int y = 0; y < kH; ++y) {
-                    auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(px) + y * pitch);
-                    if (k == 0)
-                        BlendPixelAlphaRow(s, &ours[y * kW], kW);
-                    else
-                        ModulateBlendRow(s, &ours[y * kW], kW, how);
-                }
+                void* px = nullptr;
+                int pitch = 0;
+                tried = tried && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
+                if (!tried) break;
+                bool drawn = CopyInto(mine, px, pitch, kW, kH, places[p][0], places[p][1], tints[k]);
                 SDL_UnlockTexture(t);
-                ok[k] = true;
-                for (int y = 0; y < kH && ok[k]; ++y)
-                    ok[k] = std::equal(
-                        &ours[y * kW], &ours[y * kW] + kW,
-                        reinterpret_cast<const uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch));
+                bool same = drawn;
+                for (int y = 0; y < kFrameH && same; ++y)
+                    same = std::memcmp(static_cast<Uint8*>(dst->pixels) + y * dst->pitch,
+                                       static_cast<Uint8*>(mine->pixels) + y * mine->pitch, kFrameW * 4) == 0;
+                seen[p > 0][k > 0] = seen[p > 0][k > 0] && same;
             }
-        }
         if (r) SDL_DestroyRenderer(r);  // and its texture
         if (dst) SDL_FreeSurface(dst);
-        copyCheck.pixelAlpha = ok[0];
-        copyCheck.modulate = ok[1] && ok[2] && ok[3];
+        if (mine) SDL_FreeSurface(mine);
+        for (int a = 0; a < 2; ++a)
+            for (int b = 0; b < 2; ++b) copyCheck.ok[a][b] = tried && seen[a][b];
     }
 
-    // A copy at the picture's own size blended into the frame by our loops, when they give
-    // SDL's pixels for it (else false: SDL copies it).
+    // Blends pixels (w x h at its pitch) into the frame at `at`, shown only within `clip` (in
+    // the frame), as SDL's software renderer copies a texture of them: at its own size by one
+    // blend; scaled, stretched first as SDL stretches it (the whole picture when its place
+    // crosses the frame's edge, else the part the clip shows) and then blended. False when it
+    // cannot (SDL draws it).
+    bool CopyInto(SDL_Surface* frame, const void* px, int pitch, int w, int h, const SDL_Rect& at,
+                  const SDL_Rect& clipIn, const Uint8 c[4]) {
+        SDL_Rect clipR = Intersect(clipIn, SDL_Rect{0, 0, frame->w, frame->h});
+        CopyBlend how{c[0], c[1], c[2], c[3], frame->format->Amask != 0};
+        bool tinted = c[0] != 255 || c[1] != 255 || c[2] != 255 || c[3] != 255;
+        auto blend = [&](const void* from, int fromPitch, int sx, int sy, const SDL_Rect& q) {
+            for (int y = 0; y < q.h; ++y) {
+                auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(from) +
+                                                            (sy + y) * fromPitch) +
+                          sx;
+                auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) +
+                                                      (q.y + y) * frame->pitch) +
+                          q.x;
+                if (tinted)
+                    ModulateBlendRow(s, d, q.w, how);
+                else
+                    BlendPixelAlphaRow(s, d, q.w);
+            }
+        };
+        if (at.w == w && at.h == h) {
+            SDL_Rect q = Intersect(clipR, at);
+            if (q.w > 0 && q.h > 0) blend(px, pitch, q.x - at.x, q.y - at.y, q);
+            return true;
+        }
+        if (w > 65535 || h > 65535 || at.w > 65535 || at.h > 65535) return false;
+        // The part of the picture stretched, and where it goes.
+        SDL_Rect from{0, 0, w, h}, to = at;
+        bool across = at.x < 0 || at.y < 0 || at.x + at.w > frame->w || at.y + at.h > frame->h;
+        if (!across && !ScaledParts(w, h, at, clipR, from, to)) return true;
+        if (to.w <= 0 || to.h <= 0) return true;
+        SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(px), w, h, 32, pitch,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        stretched.resize(static_cast<size_t>(to.w) * to.h);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(stretched.data(), to.w, to.h, 32, to.w * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        bool ok = in && out && SDL_SoftStretchLinear(in, &from, out, nullptr) == 0;
+        if (in) SDL_FreeSurface(in);
+        if (out) SDL_FreeSurface(out);
+        if (!ok) return false;
+        if (across) {
+            SDL_Rect q = Intersect(clipR, at);
+            if (q.w > 0 && q.h > 0) blend(stretched.data(), to.w * 4, q.x - at.x, q.y - at.y, q);
+        } else {
+            blend(stretched.data(), to.w * 4, 0, 0, to);
+        }
+        return true;
+    }
+
+    // SDL's scaled blit of a w x h picture to `at` cut by the clip: the part of the picture it
+    // stretches and the place it goes, reckoned as SDL reckons them. False: nothing to draw.
+    static bool ScaledParts(int w, int h, const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& from,
+                            SDL_Rect& to) {
+        double sw = static_cast<double>(at.w) / w, sh = static_cast<double>(at.h) / h;
+        double sx0 = 0, sy0 = 0, sx1 = w, sy1 = h;
+        double dx0 = at.x - clip.x, dy0 = at.y - clip.y, dx1 = dx0 + at.w, dy1 = dy0 + at.h;
+        if (dx0 < 0) {
+            sx0 -= dx0 / sw;
+            dx0 = 0;
+        }
+        if (dx1 > clip.w) {
+            sx1 -= (dx1 - clip.w) / sw;
+            dx1 = clip.w;
+        }
+        if (dy0 < 0) {
+            sy0 -= dy0 / sh;
+            dy0 = 0;
+        }
+        if (dy1 > clip.h) {
+            sy1 -= (dy1 - clip.h) / sh;
+            dy1 = clip.h;
+        }
+        dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+        from = {static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+                static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+        to = {static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
+              static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+        SDL_Rect whole{0, 0, w, h};
+        if (!SDL_IntersectRect(&whole, &from, &from)) from.w = from.h = 0;
+        if (!SDL_IntersectRect(&clip, &to, &to)) to.w = to.h = 0;
+        return to.w > 0 && to.h > 0 && from.w > 0 && from.h > 0;
+    }
+
+    // A copy blended into the frame by our loops, when they give SDL's pixels for it (else
+    // false: SDL copies it).
     bool OwnCopy(const DrawCmd& c, const SDL_Rect& within) {
-        if (!c.readable || c.flip != 0 || c.blend != SDL_BLENDMODE_BLEND || c.r.w != c.texW ||
-            c.r.h != c.texH)
-            return false;
+        if (!c.readable || c.flip != 0 || c.blend != SDL_BLENDMODE_BLEND) return false;
         SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
         if (!frame) return false;
         if (!copyCheck.checked || copyCheck.format != frame->format->format)
             CheckCopies(frame->format->format);
         bool tinted = c.c[0] != 255 || c.c[1] != 255 || c.c[2] != 255 || c.c[3] != 255;
-        if (!(tinted ? copyCheck.modulate : copyCheck.pixelAlpha)) return false;
-        SDL_Rect q = Intersect(Intersect(within, c.r), SDL_Rect{0, 0, frame->w, frame->h});
-        if (q.w <= 0 || q.h <= 0) return true;
+        bool scaled = c.r.w != c.texW || c.r.h != c.texH;
+        if (!copyCheck.ok[scaled][tinted]) return false;
         SDL_RenderFlush(sdl);  // what is under it first
         void* px = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(c.tex, nullptr, &px, &pitch) != 0) return false;
-        CopyBlend how{c.c[0], c.c[1], c.c[2], c.c[3], frame->format->Amask != 0};
-        for (int y = q.y; y < q.y + q.h; ++y) {
-            auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(px) + (y - c.r.y) * pitch) +
-                      (q.x - c.r.x);
-            auto* d =
-                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + q.x;
-            if (tinted)
-                ModulateBlendRow(s, d, q.w, how);
-            else
-                BlendPixelAlphaRow(s, d, q.w);
-        }
+        bool done = CopyInto(frame, px, pitch, c.texW, c.texH, c.r, within, c.c);
         SDL_UnlockTexture(c.tex);
-        ++stats.ownCopies;
-        return true;
+        stats.ownCopies += done;
+        stats.ownScaledCopies += done && scaled;
+        return done;
     }
 
     // ---- what opaque fills drawn later hide ----
@@ -2212,6 +2289,7 @@ struct Renderer::Impl {
         stats.rasterised = 0;
         stats.madeAhead = 0;
         stats.ownCopies = 0;
+        stats.ownScaledCopies = 0;
         stats.hidden = 0;
         ++frames;
         // A restart's new engine counts its frames from the start again: what was judged

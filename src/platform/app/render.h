@@ -62,7 +62,8 @@ struct RenderStats {
     // The last frame's full-screen see-through layer (a popup's dim) was blended over the
     // pixels kept from under it, the screen under it not drawn again.
     bool layerKept = false;
-    int ownCopies = 0;  // copies in the last frame blended by our loops rather than SDL's
+    int ownCopies = 0;        // copies in the last frame blended by our loops rather than SDL's
+    int ownScaledCopies = 0;  // of which scaled
     // Pictures of the last frame not drawn, or drawn in part, where opaque ones drawn after
     // them cover them.
     int hidden = 0;
