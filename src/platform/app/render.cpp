@@ -1393,10 +1393,10 @@ struct Renderer::Impl {
     void Replay(const DrawCmd& c, const SDL_Rect& within) {
         SDL_Rect r = Intersect(c.clip, within);
         if (r.w <= 0 || r.h <= 0) return;
+        if (c.kind == DrawCmd::Kind::Copy && OwnCopy(c, r)) return;
         SDL_RenderSetClipRect(sdl, &r);
         switch (c.kind) {
             case DrawCmd::Kind::Copy:
-                if (OwnCopy(c, r)) break;
                 SDL_SetTextureColorMod(c.tex, c.c[0], c.c[1], c.c[2]);
                 SDL_SetTextureAlphaMod(c.tex, c.c[3]);
                 SDL_SetTextureBlendMode(c.tex, c.blend);
@@ -1748,12 +1748,13 @@ struct Renderer::Impl {
     struct CopyCheck {
         uint32_t format = 0;
         bool checked = false;
-        bool ok[2][2] = {};  // [scaled][tinted]
+        bool ok[2][2] = {};  // blended: [scaled][tinted]
+        bool plain = false;  // at its own size, unblended
     } copyCheck;
     std::vector<uint32_t> stretched;  // a scaled picture before it is blended
 
     void CheckCopies(uint32_t format) {
-        copyCheck = {format, true, {}};
+        copyCheck = {format, true, {}, false};
         if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
         constexpr int kW = 256, kH = 8, kFrameW = 320, kFrameH = 24;
         SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, format);
@@ -1804,6 +1805,20 @@ struct Renderer::Impl {
                                        static_cast<Uint8*>(mine->pixels) + y * mine->pitch, kFrameW * 4) == 0;
                 seen[p > 0][k > 0] = seen[p > 0][k > 0] && same;
             }
+        // Unblended, as opaque pictures are copied: the frame's pixels become the picture's.
+        if (tried && format == SDL_PIXELFORMAT_ARGB8888 &&
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE) == 0) {
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            SDL_RenderSetClipRect(r, &places[0][1]);
+            bool same = SDL_RenderCopy(r, t, nullptr, &places[0][0]) == 0;
+            SDL_RenderFlush(r);
+            for (int y = 0; y < kH && same; ++y)
+                same = std::memcmp(static_cast<Uint8*>(dst->pixels) + (places[0][0].y + y) * dst->pitch +
+                                       places[0][0].x * 4,
+                                   &src[y * kW], kW * 4) == 0;
+            copyCheck.plain = same;
+        }
         if (r) SDL_DestroyRenderer(r);  // and its texture
         if (dst) SDL_FreeSurface(dst);
         if (mine) SDL_FreeSurface(mine);
@@ -1901,19 +1916,29 @@ struct Renderer::Impl {
     // A copy blended into the frame by our loops, when they give SDL's pixels for it (else
     // false: SDL copies it).
     bool OwnCopy(const DrawCmd& c, const SDL_Rect& within) {
-        if (!c.readable || c.flip != 0 || c.blend != SDL_BLENDMODE_BLEND) return false;
+        bool plain = c.blend == SDL_BLENDMODE_NONE;
+        if (!c.readable || c.flip != 0 || (!plain && c.blend != SDL_BLENDMODE_BLEND)) return false;
         SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
         if (!frame) return false;
         if (!copyCheck.checked || copyCheck.format != frame->format->format)
             CheckCopies(frame->format->format);
         bool tinted = c.c[0] != 255 || c.c[1] != 255 || c.c[2] != 255 || c.c[3] != 255;
         bool scaled = c.r.w != c.texW || c.r.h != c.texH;
-        if (!copyCheck.ok[scaled][tinted]) return false;
+        if (plain ? !copyCheck.plain || scaled || tinted : !copyCheck.ok[scaled][tinted]) return false;
         SDL_RenderFlush(sdl);  // what is under it first
         void* px = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(c.tex, nullptr, &px, &pitch) != 0) return false;
-        bool done = CopyInto(frame, px, pitch, c.texW, c.texH, c.r, within, c.c);
+        bool done = true;
+        if (plain) {
+            SDL_Rect q = Intersect(Intersect(within, SDL_Rect{0, 0, frame->w, frame->h}), c.r);
+            for (int y = 0; y < q.h; ++y)
+                std::memcpy(static_cast<Uint8*>(frame->pixels) + (q.y + y) * frame->pitch + q.x * 4,
+                            static_cast<const Uint8*>(px) + (q.y - c.r.y + y) * pitch + (q.x - c.r.x) * 4,
+                            static_cast<size_t>(q.w) * 4);
+        } else {
+            done = CopyInto(frame, px, pitch, c.texW, c.texH, c.r, within, c.c);
+        }
         SDL_UnlockTexture(c.tex);
         stats.ownCopies += done;
         stats.ownScaledCopies += done && scaled;
