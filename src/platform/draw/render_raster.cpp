@@ -1,7 +1,10 @@
 #include "platform/draw/render_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace aha {
@@ -11,10 +14,14 @@ struct Pt {
     float x, y;
 };
 
-float SdBox(float px, float py, float bx, float by) {  // box centred on the origin
-    float qx = std::fabs(px) - bx, qy = std::fabs(py) - by;
+// The box distance from the point's offsets past the box's half sizes (|p| - b on each axis).
+float BoxQ(float qx, float qy) {
     float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f);
+}
+
+float SdBox(float px, float py, float bx, float by) {  // box centred on the origin
+    return BoxQ(std::fabs(px) - bx, std::fabs(py) - by);
 }
 
 // Not an exact distance away from the axes, but close enough near the edge, which is the
@@ -73,6 +80,10 @@ class Field {
         return 1e9f;
     }
 
+    float cx() const { return cx_; }
+    float cy() const { return cy_; }
+    float radius() const { return radius_; }  // a round rect's corners; 0 for the rest
+
   private:
     float Polyline(Pt p) const {
         float d = 1e9f;
@@ -107,18 +118,35 @@ Premul ToPremul(Color c) {
             a};
 }
 
-uint32_t Pack(float r, float g, float b, float a) {  // premultiplied in, straight out
-    if (a <= 0) return 0;
-    auto byte = [](float v) {
-        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return byte(a) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
+// lround(clamp(v, 0, 1) * 255) without the library call: the product's fraction is exact in
+// a float, so comparing it with one half rounds halves away from zero as lround does. NaN
+// comes out 0, as lround's NaN result does once cut to 32 bits.
+uint32_t Byte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 1) return 255;
+    float x = v * 255.0f;
+    auto i = static_cast<uint32_t>(x);
+    return i + (x - static_cast<float>(i) >= 0.5f);
 }
 
-Premul Unpack(uint32_t p) {
-    float a = float(p >> 24) / 255.0f;
-    return {float((p >> 16) & 255) / 255.0f * a, float((p >> 8) & 255) / 255.0f * a,
-            float(p & 255) / 255.0f * a, a};
+uint32_t Pack(float r, float g, float b, float a) {  // premultiplied in, straight out
+    if (a <= 0) return 0;
+    return Byte(a) << 24 | Byte(r / a) << 16 | Byte(g / a) << 8 | Byte(b / a);
+}
+
+// A channel byte as a fraction of 255, looked up rather than divided.
+const std::array<float, 256>& Unit() {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[i] = float(i) / 255.0f;
+        return t;
+    }();
+    return table;
+}
+
+Premul Unpack(uint32_t p, const std::array<float, 256>& unit) {
+    float a = unit[p >> 24];
+    return {unit[(p >> 16) & 255] * a, unit[(p >> 8) & 255] * a, unit[p & 255] * a, a};
 }
 
 // The source taps of each destination pixel along one axis.
@@ -160,6 +188,369 @@ Taps MakeTaps(int sn, int dn) {
     return t;
 }
 
+// ---- shapes ----------------------------------------------------------------------------
+// A pixel is decided by its centre's distance d when that is plainly out, plainly in, or in
+// the middle of a wide outline; otherwise by 4 x 4 samples, counting those inside the edge
+// (so) and inside the outline band (si). What it becomes is a function of that outcome and
+// its row's fill alone, so the painting code below only has to find each pixel's outcome,
+// by whatever shortcut is exact, and looks the colour up.
+
+// Beyond this distance a pixel is wholly in or out; samples sit at (s + 0.5) / 4 in a pixel.
+constexpr float kMargin = 1.5f;
+constexpr float kSample[4] = {0.125f, 0.375f, 0.625f, 0.875f};
+// The samples lie within this of the pixel's centre: sqrt(2) * 0.375, rounded up.
+constexpr double kSampleReach = 0.53034;
+
+// Outcomes besides the sample counts so * 17 + si; the last two are never painted.
+enum : int { kSkip = -1, kSolid = -2, kNeedSamples = -3, kUnknown = -4 };
+constexpr int Counts(int so, int si) {
+    return so * 17 + si;
+}
+constexpr int kRing = Counts(16, 0);  // wholly in the outline band
+
+struct Bands {
+    float band, solidBelow, ringAbove;
+    bool ring;
+    explicit Bands(float b)
+        : band(b), solidBelow(-(b + kMargin)), ringAbove(-(b - kMargin)), ring(b > 2 * kMargin) {}
+    // The outcome when the centre decides it, or kNeedSamples.
+    template <class D>
+    int ByCentre(D d) const {
+        if (d > kMargin) return kSkip;
+        if (d < solidBelow) return kSolid;
+        if (ring && d < -kMargin && d > ringAbove) return kRing;
+        return kNeedSamples;
+    }
+};
+
+// Colours of the outcomes for the current row, each packed once per fill.
+class Paint {
+  public:
+    Paint(const Shape& s, int h) : shape_(s), h_(h), edge_(ToPremul(s.outline)) {}
+
+    void Row(int y) {
+        Color top = shape_.fill;
+        Color fillColor = shape_.gradient ? Lerp(top, shape_.fillBottom, (float(y) + 0.5f) / float(h_)) : top;
+        Premul fill = ToPremul(fillColor);
+        if (gen_ != 0 && std::memcmp(&fill, &fill_, sizeof fill) == 0) return;
+        fill_ = fill;
+        solid_ = Pack(fill.r, fill.g, fill.b, fill.a);
+        ++gen_;
+    }
+
+    uint32_t Of(int outcome) {
+        if (outcome == kSolid) return solid_;
+        if (stamp_[outcome] != gen_) {
+            stamp_[outcome] = gen_;
+            float outer = float(outcome / 17) / 16, inner = float(outcome % 17) / 16;
+            float ring = outer - inner;
+            value_[outcome] = Pack(fill_.r * inner + edge_.r * ring, fill_.g * inner + edge_.g * ring,
+                                   fill_.b * inner + edge_.b * ring, fill_.a * inner + edge_.a * ring);
+        }
+        return value_[outcome];
+    }
+    uint32_t solid() const { return solid_; }
+
+  private:
+    const Shape& shape_;
+    int h_;
+    Premul edge_, fill_;
+    uint32_t solid_ = 0, gen_ = 0;
+    std::array<uint32_t, 17 * 17> value_{}, stamp_{};
+};
+
+// Every pixel through the field: polygons, lines, and whatever the shortcuts do not cover.
+void PaintAll(const Field& field, const Bands& bands, const Shape& shape, Pixels& out) {
+    Paint paint(shape, out.h);
+    for (int y = 0; y < out.h; ++y) {
+        paint.Row(y);
+        uint32_t* row = &out.argb[static_cast<size_t>(y) * out.w];
+        for (int x = 0; x < out.w; ++x) {
+            int outcome = bands.ByCentre(field(float(x) + 0.5f, float(y) + 0.5f));
+            if (outcome == kNeedSamples) {
+                int so = 0, si = 0;
+                for (float oy : kSample)
+                    for (float ox : kSample) {
+                        float ds = field(float(x) + ox, float(y) + oy);
+                        so += ds < 0;
+                        si += ds < -bands.band;
+                    }
+                outcome = Counts(so, si);
+            }
+            if (outcome != kSkip) row[x] = paint.Of(outcome);
+        }
+    }
+}
+
+// Rows are mirror images about the middle of the box, and so are the top and bottom halves
+// when every row has one fill: shapes symmetric about both axes paint the top-left quarter
+// and copy the rest.
+void MirrorRow(uint32_t* row, int w) {
+    int half = (w + 1) / 2;
+    std::reverse_copy(row, row + (w - half), row + half);
+}
+void MirrorRows(Pixels& out) {
+    for (int y = (out.h + 1) / 2; y < out.h; ++y)
+        std::copy_n(&out.argb[static_cast<size_t>(out.h - 1 - y) * out.w], out.w,
+                    &out.argb[static_cast<size_t>(y) * out.w]);
+}
+
+// First index in [lo, hi) where pred turns false, for a pred true on a prefix.
+template <class P>
+int FirstFalse(int lo, int hi, P pred) {
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (pred(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// One axis of a box: |t - c| - b at each pixel's centre and its four sample offsets, with
+// the least and greatest of the five.
+struct BoxAxis {
+    std::vector<float> q, lo, hi;
+    BoxAxis(int n, float c, float b) : q(static_cast<size_t>(n) * 5), lo(n), hi(n) {
+        for (int i = 0; i < n; ++i) {
+            float* e = &q[static_cast<size_t>(i) * 5];
+            e[0] = std::fabs(float(i) + 0.5f - c) - b;
+            for (int s = 0; s < 4; ++s) e[1 + s] = std::fabs(float(i) + kSample[s] - c) - b;
+            lo[i] = *std::min_element(e, e + 5);
+            hi[i] = *std::max_element(e, e + 5);
+        }
+    }
+};
+
+// Rect and RoundRect. For a fixed row the distance only grows with |x - cx| (each step of
+// the box distance is monotonic in qx), so the plainly-out and solid pixels of the left half
+// are a prefix and a suffix found by bisection. Between them, where every sample's offset on
+// one axis is no more than its offset on the other and not positive, the distance depends on
+// the other axis alone: the outcome is the row's (along the top and bottom) or the column's
+// (along the sides), worked out once. The rest, the corners, are sampled, except where the
+// centre is farther than the samples reach from both edges (the box distance is exact, so it
+// moves no faster than the point).
+void PaintBox(const Field& field, const Bands& bands, const Shape& shape, Pixels& out) {
+    const int w = out.w, h = out.h, half = (w + 1) / 2;
+    const float r = field.radius();
+    const BoxAxis ax(w, field.cx(), field.cx() - r), ay(h, field.cy(), field.cy() - r);
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    static constexpr float kNoOffset[5] = {kNone, kNone, kNone, kNone, kNone};
+    // Float error of a distance is far below this; with the samples' reach, the band in which
+    // a centre leaves a sample's side of an edge open.
+    const float reach = float(kSampleReach + 1e-5 * (double(w) + double(h) + 1));
+    const float band = bands.band;
+
+    auto outcome = [&](const float* qx, const float* qy) {
+        float d = BoxQ(qx[0], qy[0]) - r;
+        int o = bands.ByCentre(d);
+        if (o != kNeedSamples) return o;
+        bool openOut = std::fabs(d) <= reach, openIn = std::fabs(d + band) <= reach;
+        int so = d < 0 ? 16 : 0, si = d < -band ? 16 : 0;
+        if (openOut || openIn) {
+            int co = 0, ci = 0;
+            for (int sy = 1; sy < 5; ++sy)
+                for (int sx = 1; sx < 5; ++sx) {
+                    float ds = BoxQ(qx[sx], qy[sy]) - r;
+                    co += ds < 0;
+                    ci += ds < -band;
+                }
+            if (openOut) so = co;
+            if (openIn) si = ci;
+        }
+        return Counts(so, si);
+    };
+
+    std::vector<int> column(w, kUnknown);  // each column's outcome, once known
+    Paint paint(shape, h);
+    const int rows = shape.gradient ? h : (h + 1) / 2;
+    for (int y = 0; y < rows; ++y) {
+        paint.Row(y);
+        uint32_t* row = &out.argb[static_cast<size_t>(y) * w];
+        const float* qy = &ay.q[static_cast<size_t>(y) * 5];
+        const float qyLo = ay.lo[y], qyHi = ay.hi[y];
+        auto centre = [&](int x) { return BoxQ(ax.q[static_cast<size_t>(x) * 5], qy[0]) - r; };
+        int a = FirstFalse(0, half, [&](int x) { return centre(x) > kMargin; });
+        int b = FirstFalse(a, half, [&](int x) { return !(centre(x) < bands.solidBelow); });
+        int rowOutcome = kUnknown;
+        for (int x = a; x < b; ++x) {
+            int o;
+            const float* qx = &ax.q[static_cast<size_t>(x) * 5];
+            if (ax.hi[x] <= std::min(0.0f, qyLo)) {
+                if (rowOutcome == kUnknown) rowOutcome = outcome(kNoOffset, qy);
+                o = rowOutcome;
+            } else if (qyHi <= 0 && qyHi <= ax.lo[x]) {
+                if (column[x] == kUnknown) column[x] = outcome(qx, kNoOffset);
+                o = column[x];
+            } else {
+                o = outcome(qx, qy);
+            }
+            if (o != kSkip) row[x] = paint.Of(o);
+        }
+        std::fill(row + b, row + half, paint.solid());
+        MirrorRow(row, w);
+    }
+    if (!shape.gradient) MirrorRows(out);
+}
+
+// Circle and Ellipse. The field is k0 (k0 - 1) / k1 with k0 = |p / r| and k1 = |p / r^2|;
+// since k1 <= k0 / min(r), beyond k0 = 1 + (kMargin + slack) / min(r) every pixel is plainly
+// out and inside k0 = 1 - (band + kMargin + slack) / min(r) plainly solid: per row, the
+// bounds of two spans. In between, each distance is first judged in double precision from
+// the same float quotients, with a margin far above the float evaluation's error; only
+// where that leaves an edge's side open is the float field (with std::hypot) evaluated.
+class EllipsePainter {
+  public:
+    EllipsePainter(const Field& field, const Bands& bands, int w, int h)
+        : field_(field),
+          bands_(bands),
+          rx_(field.cx()),
+          ry_(field.cy()),
+          u_(Quotients(w, rx_)),
+          v_(Quotients(h, ry_)) {
+        rmin_ = std::min(double(rx_), double(ry_));
+        rmax_ = std::max(double(rx_), double(ry_));
+        double t = double(bands.band) + kMargin;
+        kOut_ = 1 + (kMargin + 0.1 + 2e-5 * rmax_) / rmin_;
+        kIn_ = 1 - (t + 0.1 + 0.01 * t + 2e-5 * rmax_) / rmin_;
+        // The relative error allowed the squared field against band^2 (see SampleOutcome).
+        bandEps_ = bands.band > 0 ? 1e-5 + 1e-5 * rmax_ / double(bands.band) : 1;
+        circle_ = rx_ == ry_;
+        reach_ = kSampleReach + 3e-5 * (rmax_ + 3);
+    }
+
+    // The left half's plainly-out prefix [0, a) and solid suffix [b, half) of row y.
+    std::pair<int, int> Spans(int y, int half) const {
+        double cx = rx_, py = double(float(y) + 0.5f - ry_) / ry_, vv = py * py;
+        double xs = rx_ * std::sqrt(std::max(0.0, kOut_ * kOut_ - vv));
+        int a = static_cast<int>(std::clamp(std::floor(cx - xs - 1e-3 - 0.5) + 1, 0.0, double(half)));
+        int b = half;
+        if (kIn_ > 0 && kIn_ * kIn_ > vv) {
+            double xi = rx_ * std::sqrt(kIn_ * kIn_ - vv);
+            b = static_cast<int>(std::clamp(std::ceil(cx - xi + 1e-3 - 0.5), double(a), double(half)));
+        }
+        return {a, b};
+    }
+
+    int Outcome(int x, int y) const {
+        const float* u = &u_[static_cast<size_t>(x) * 10];
+        const float* v = &v_[static_cast<size_t>(y) * 10];
+        double d = 0;
+        int o = Judge(u[0], u[5], v[0], v[5], &d);
+        if (o == kUnknown) {
+            float df = field_(float(x) + 0.5f, float(y) + 0.5f);
+            o = bands_.ByCentre(df);
+            d = df;
+        }
+        if (o != kNeedSamples) return o;
+        const float band = bands_.band;
+        // A circle's field is the distance itself (up to tiny float error): where the samples
+        // cannot reach an edge, they all lie on the centre's side of it.
+        bool openOut = true, openIn = band > 0;
+        int so = 0, si = 0;
+        if (circle_) {
+            openOut = std::fabs(d) <= reach_;
+            openIn = band > 0 && std::fabs(d + band) <= reach_;
+            so = d < 0 ? 16 : 0;
+            si = d < -double(band) ? 16 : 0;
+        }
+        if (!openOut && !openIn) return Counts(so, band > 0 ? si : so);
+        int co = 0, ci = 0;
+        for (int sy = 1; sy < 5; ++sy)
+            for (int sx = 1; sx < 5; ++sx) {
+                int bits = SampleBits(u[sx], u[5 + sx], v[sy], v[5 + sy]);
+                if (bits < 0) {
+                    float ds = field_(float(x) + kSample[sx - 1], float(y) + kSample[sy - 1]);
+                    bits = (ds < 0) | (ds < -band) << 1;
+                }
+                co += bits & 1;
+                ci += bits >> 1;
+            }
+        if (openOut) so = co;
+        if (band > 0) {
+            if (openIn) si = ci;
+        } else {
+            si = so;
+        }
+        return Counts(so, si);
+    }
+
+  private:
+    // Per pixel: the five points' px / r, then their px / r^2, as the field divides them.
+    static std::vector<float> Quotients(int n, float r) {
+        std::vector<float> q(static_cast<size_t>(n) * 10);
+        float r2 = r * r;
+        for (int i = 0; i < n; ++i) {
+            float* e = &q[static_cast<size_t>(i) * 10];
+            for (int k = 0; k < 5; ++k) {
+                float p = (k == 0 ? float(i) + 0.5f : float(i) + kSample[k - 1]) - r;
+                e[k] = p / r;
+                e[5 + k] = p / r2;
+            }
+        }
+        return q;
+    }
+
+    // The centre's outcome from the double-precision field, or kUnknown when a threshold lies
+    // within its margin.
+    int Judge(float u, float p, float v, float q, double* d) const {
+        double s0 = double(u) * u + double(v) * v, s1 = double(p) * p + double(q) * q;
+        if (s1 < 1e-10) return kUnknown;  // near the middle, where the field has its own rule
+        double k0 = std::sqrt(s0), k1 = std::sqrt(s1);
+        double f = k0 * (k0 - 1) / k1, err = 1e-5 * (std::fabs(f) + s0 / k1) + 1e-6;
+        auto near = [&](double t) { return std::fabs(f - t) <= err; };
+        if (near(kMargin) || near(bands_.solidBelow) ||
+            (bands_.ring && (near(-kMargin) || near(bands_.ringAbove))))
+            return kUnknown;
+        *d = f;
+        return bands_.ByCentre(f);
+    }
+
+    // One sample: bit 0 set when inside the edge, bit 1 when inside the outline band, or -1
+    // when the margins leave it open. Inside the edge is k0 < 1, judged from k0^2. Inside the
+    // band is f^2 > band^2 with f^2 = (1 - k0)^2 k0^2 / k1^2, and 1 - k0 = (1 - k0^2) / (1 + k0)
+    // lies between 2 (1 - k0^2) / (3 + k0^2) and (1 - k0^2) / (1 + k0^2): no square root.
+    int SampleBits(float u, float p, float v, float q) const {
+        double s0 = double(u) * u + double(v) * v, s1 = double(p) * p + double(q) * q;
+        if (s1 < 1e-10 || std::fabs(s0 - 1) <= 1e-5) return -1;
+        if (s0 > 1) return 0;
+        const double band = bands_.band;
+        if (band <= 0) return 1;
+        if (bandEps_ > 0.5) return -1;
+        double m = 1 - s0, g = s0 / s1, lo = 2 * m / (3 + s0), hi = m / (1 + s0), b2 = band * band;
+        if (lo * lo * g > b2 * (1 + bandEps_)) return 3;
+        if (hi * hi * g < b2 * (1 - bandEps_)) return 1;
+        return -1;
+    }
+
+    const Field& field_;
+    const Bands& bands_;
+    float rx_, ry_;
+    std::vector<float> u_, v_;
+    double rmin_, rmax_, kOut_, kIn_, bandEps_, reach_;
+    bool circle_;
+};
+
+void PaintEllipse(const Field& field, const Bands& bands, const Shape& shape, Pixels& out) {
+    const int w = out.w, h = out.h, half = (w + 1) / 2;
+    EllipsePainter e(field, bands, w, h);
+    Paint paint(shape, h);
+    const int rows = shape.gradient ? h : (h + 1) / 2;
+    for (int y = 0; y < rows; ++y) {
+        paint.Row(y);
+        uint32_t* row = &out.argb[static_cast<size_t>(y) * w];
+        auto [a, b] = e.Spans(y, half);
+        for (int x = a; x < b; ++x) {
+            int o = e.Outcome(x, y);
+            if (o != kSkip) row[x] = paint.Of(o);
+        }
+        std::fill(row + b, row + half, paint.solid());
+        MirrorRow(row, w);
+    }
+    if (!shape.gradient) MirrorRows(out);
+}
+
 }  // namespace
 
 Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
@@ -172,43 +563,21 @@ Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
     bool line = shape.kind == Shape::Kind::Line;
     float band = (!line && shape.outline.a > 0) ? std::max(0.0f, outlinePx) : 0.0f;
     Field field(shape, w, h, line ? (outlinePx > 0 ? outlinePx : kDefaultLinePx) : 0.0f);
-    Premul edge = ToPremul(shape.outline);
-    constexpr float kMargin = 1.5f;  // beyond this a pixel is wholly in or out
-
-    for (int y = 0; y < h; ++y) {
-        Color top = shape.fill;
-        Color fillColor = shape.gradient ? Lerp(top, shape.fillBottom, (float(y) + 0.5f) / float(h)) : top;
-        Premul fill = ToPremul(fillColor);
-        // Wholly covered pixels all take the row's fill: pack it once (a screen-sized
-        // background is almost all such pixels).
-        const uint32_t solid = Pack(fill.r, fill.g, fill.b, fill.a);
-        uint32_t* row = &out.argb[static_cast<size_t>(y) * w];
-        for (int x = 0; x < w; ++x) {
-            float d = field(float(x) + 0.5f, float(y) + 0.5f);
-            float outer, inner;
-            if (d > kMargin) continue;
-            if (d < -(band + kMargin)) {
-                row[x] = solid;
-                continue;
-            } else if (band > 2 * kMargin && d < -kMargin && d > -(band - kMargin)) {
-                outer = 1;
-                inner = 0;
-            } else {
-                int so = 0, si = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        float ds =
-                            field(float(x) + (float(sx) + 0.5f) / 4, float(y) + (float(sy) + 0.5f) / 4);
-                        so += ds < 0;
-                        si += ds < -band;
-                    }
-                outer = float(so) / 16;
-                inner = float(si) / 16;
-            }
-            float ring = outer - inner;
-            row[x] = Pack(fill.r * inner + edge.r * ring, fill.g * inner + edge.g * ring,
-                          fill.b * inner + edge.b * ring, fill.a * inner + edge.a * ring);
-        }
+    Bands bands(band);
+    // The shortcuts' error bounds hold for boxes up to this size and finite parameters.
+    bool plain = w <= 8192 && h <= 8192 && band <= 1e6f && std::isfinite(field.radius());
+    switch (plain ? shape.kind : Shape::Kind::Polygon) {
+        case Shape::Kind::Rect:
+        case Shape::Kind::RoundRect:
+            PaintBox(field, bands, shape, out);
+            break;
+        case Shape::Kind::Circle:
+        case Shape::Kind::Ellipse:
+            PaintEllipse(field, bands, shape, out);
+            break;
+        default:
+            PaintAll(field, bands, shape, out);
+            break;
     }
     return out;
 }
@@ -220,38 +589,45 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
     out.h = dh;
     out.argb.assign(static_cast<size_t>(dw) * dh, 0);
 
+    const std::array<float, 256>& unit = Unit();
     Taps tx = MakeTaps(sw, dw), ty = MakeTaps(sh, dh);
-    // Horizontal pass into a dw x sh buffer, then vertical.
-    std::vector<Premul> mid(static_cast<size_t>(dw) * sh);
-    std::vector<Premul> row(sw);
+    // Horizontal pass into a dw x sh buffer, then vertical; four premultiplied channels a
+    // pixel, each sum taken in tap order.
+    std::vector<float> mid(static_cast<size_t>(dw) * sh * 4);
+    std::vector<float> row(static_cast<size_t>(sw) * 4);
     for (int y = 0; y < sh; ++y) {
         const uint32_t* s = src + static_cast<size_t>(y) * srcPitch;
-        for (int x = 0; x < sw; ++x) row[x] = Unpack(s[x]);
+        for (int x = 0; x < sw; ++x) {
+            Premul p = Unpack(s[x], unit);
+            float* e = &row[static_cast<size_t>(x) * 4];
+            e[0] = p.r;
+            e[1] = p.g;
+            e[2] = p.b;
+            e[3] = p.a;
+        }
+        float* m = &mid[static_cast<size_t>(y) * dw * 4];
         for (int x = 0; x < dw; ++x) {
-            Premul acc;
+            float acc[4] = {0, 0, 0, 0};
             const float* w = &tx.weight[static_cast<size_t>(x) * tx.stride];
-            for (int k = 0; k < tx.count[x]; ++k) {
-                const Premul& p = row[tx.first[x] + k];
-                acc.r += p.r * w[k];
-                acc.g += p.g * w[k];
-                acc.b += p.b * w[k];
-                acc.a += p.a * w[k];
-            }
-            mid[static_cast<size_t>(y) * dw + x] = acc;
+            const float* p = &row[static_cast<size_t>(tx.first[x]) * 4];
+            for (int k = 0; k < tx.count[x]; ++k, p += 4)
+                for (int c = 0; c < 4; ++c) acc[c] += p[c] * w[k];
+            std::copy_n(acc, 4, m + static_cast<size_t>(x) * 4);
         }
     }
+    std::vector<float> acc(static_cast<size_t>(dw) * 4);
     for (int y = 0; y < dh; ++y) {
         const float* w = &ty.weight[static_cast<size_t>(y) * ty.stride];
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (int k = 0; k < ty.count[y]; ++k) {
+            const float* m = &mid[static_cast<size_t>(ty.first[y] + k) * dw * 4];
+            const float wk = w[k];
+            for (size_t i = 0; i < acc.size(); ++i) acc[i] += m[i] * wk;
+        }
+        uint32_t* o = &out.argb[static_cast<size_t>(y) * dw];
         for (int x = 0; x < dw; ++x) {
-            Premul acc;
-            for (int k = 0; k < ty.count[y]; ++k) {
-                const Premul& p = mid[static_cast<size_t>(ty.first[y] + k) * dw + x];
-                acc.r += p.r * w[k];
-                acc.g += p.g * w[k];
-                acc.b += p.b * w[k];
-                acc.a += p.a * w[k];
-            }
-            out.argb[static_cast<size_t>(y) * dw + x] = Pack(acc.r, acc.g, acc.b, acc.a);
+            const float* e = &acc[static_cast<size_t>(x) * 4];
+            o[x] = Pack(e[0], e[1], e[2], e[3]);
         }
     }
     return out;
@@ -264,6 +640,7 @@ Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h) 
     int fw = std::clamp(static_cast<int>(std::lround(float(sw) * scale)), 1, w);
     int fh = std::clamp(static_cast<int>(std::lround(float(sh) * scale)), 1, h);
     Pixels fit = Resample(src, sw, sh, srcPitch, fw, fh);
+    if (fw == w && fh == h) return fit;
     out.w = w;
     out.h = h;
     out.argb.assign(static_cast<size_t>(w) * h, 0);
@@ -285,8 +662,9 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
     out.w += (out.w - src.w) & 1;
     out.h += (out.h - src.h) & 1;
     out.argb.assign(static_cast<size_t>(out.w) * out.h, 0);
+    const std::array<float, 256>& unit = Unit();
     std::vector<Premul> pm(src.argb.size());
-    for (size_t i = 0; i < pm.size(); ++i) pm[i] = Unpack(src.argb[i]);
+    for (size_t i = 0; i < pm.size(); ++i) pm[i] = Unpack(src.argb[i], unit);
     auto texel = [&](int x, int y) -> Premul {
         if (x < 0 || y < 0 || x >= src.w || y >= src.h) return {};
         return pm[static_cast<size_t>(y) * src.w + x];
@@ -302,6 +680,8 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
             u -= 0.5f;
             v -= 0.5f;
             int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            // All four texels outside: transparent, as the blend of four zeros packs.
+            if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) continue;
             float fx = u - float(x0), fy = v - float(y0);
             Premul p00 = texel(x0, y0), p10 = texel(x0 + 1, y0), p01 = texel(x0, y0 + 1),
                    p11 = texel(x0 + 1, y0 + 1);
