@@ -118,15 +118,16 @@ Premul ToPremul(Color c) {
             a};
 }
 
-// lround(clamp(v, 0, 1) * 255) without the library call: the product's fraction is exact in
-// a float, so comparing it with one half rounds halves away from zero as lround does. NaN
-// comes out 0, as lround's NaN result does once cut to 32 bits.
+// lround(clamp(v, 0, 1) * 255) without the library call or a branch: the product's
+// fraction is exact in a float, so comparing it with one half rounds halves away from zero
+// as lround does. NaN comes out 0, as lround's NaN result does once cut to 32 bits. (Both
+// forms are checked against lround over every float.)
 uint32_t Byte(float v) {
-    if (!(v > 0)) return 0;
-    if (v >= 1) return 255;
     float x = v * 255.0f;
-    auto i = static_cast<uint32_t>(x);
-    return i + (x - static_cast<float>(i) >= 0.5f);
+    x = x > 0 ? x : 0.0f;
+    x = x < 255.0f ? x : 255.0f;
+    auto i = static_cast<int>(x);
+    return static_cast<uint32_t>(i + (x - static_cast<float>(i) >= 0.5f));
 }
 
 uint32_t Pack(float r, float g, float b, float a) {  // premultiplied in, straight out
@@ -144,9 +145,27 @@ const std::array<float, 256>& Unit() {
     return table;
 }
 
-Premul Unpack(uint32_t p, const std::array<float, 256>& unit) {
+// A premultiplied pixel as four lanes r, g, b, a. Lane-wise arithmetic rounds each lane as
+// the same scalar operation would, so sums taken in one order come out the same.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Unpack(uint32_t p, const std::array<float, 256>& unit) {
     float a = unit[p >> 24];
-    return {unit[(p >> 16) & 255] * a, unit[(p >> 8) & 255] * a, unit[p & 255] * a, a};
+    return Lanes{unit[(p >> 16) & 255], unit[(p >> 8) & 255], unit[p & 255], 1.0f} * a;
+}
+
+using Ints = int32_t __attribute__((vector_size(16)));
+
+uint32_t Pack(Lanes c) {  // Pack above, four lanes at once
+    if (c[3] <= 0) return 0;
+    const Lanes zero{}, top{255, 255, 255, 255};
+    Lanes s = c / Lanes{c[3], c[3], c[3], 1.0f} * 255.0f;
+    s = s > zero ? s : zero;
+    s = s < top ? s : top;
+    Ints i = __builtin_convertvector(s, Ints);
+    i -= (s - __builtin_convertvector(i, Lanes)) >= 0.5f;  // a true comparison is -1
+    auto u = [&](int k) { return static_cast<uint32_t>(i[k]); };
+    return u(3) << 24 | u(0) << 16 | u(1) << 8 | u(2);
 }
 
 // The source taps of each destination pixel along one axis.
@@ -591,44 +610,44 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
 
     const std::array<float, 256>& unit = Unit();
     Taps tx = MakeTaps(sw, dw), ty = MakeTaps(sh, dh);
-    // Horizontal pass into a dw x sh buffer, then vertical; four premultiplied channels a
-    // pixel, each sum taken in tap order.
-    std::vector<float> mid(static_cast<size_t>(dw) * sh * 4);
-    std::vector<float> row(static_cast<size_t>(sw) * 4);
+    // Horizontal pass into a dw x sh buffer, then vertical, each sum taken in tap order.
+    // Four destination pixels at a time, so that their sums proceed side by side. A pixel
+    // with fewer taps than the others adds +0 products (zero weights, zero padding past the
+    // row's end), which leave its non-negative sum as it is. Rows of mid are padded to four.
+    const int pitch = (dw + 3) & ~3;
+    std::vector<Lanes> mid(static_cast<size_t>(pitch) * sh);
+    std::vector<Lanes> row(static_cast<size_t>(sw) + tx.stride);
     for (int y = 0; y < sh; ++y) {
         const uint32_t* s = src + static_cast<size_t>(y) * srcPitch;
-        for (int x = 0; x < sw; ++x) {
-            Premul p = Unpack(s[x], unit);
-            float* e = &row[static_cast<size_t>(x) * 4];
-            e[0] = p.r;
-            e[1] = p.g;
-            e[2] = p.b;
-            e[3] = p.a;
-        }
-        float* m = &mid[static_cast<size_t>(y) * dw * 4];
-        for (int x = 0; x < dw; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            const float* w = &tx.weight[static_cast<size_t>(x) * tx.stride];
-            const float* p = &row[static_cast<size_t>(tx.first[x]) * 4];
-            for (int k = 0; k < tx.count[x]; ++k, p += 4)
-                for (int c = 0; c < 4; ++c) acc[c] += p[c] * w[k];
-            std::copy_n(acc, 4, m + static_cast<size_t>(x) * 4);
+        for (int x = 0; x < sw; ++x) row[x] = Unpack(s[x], unit);
+        Lanes* m = &mid[static_cast<size_t>(y) * pitch];
+        for (int x0 = 0; x0 < dw; x0 += 4) {
+            int n = std::min(4, dw - x0), taps = 0;
+            const Lanes* p[4];
+            const float* w[4];
+            for (int j = 0; j < 4; ++j) {
+                int x = x0 + std::min(j, n - 1);
+                p[j] = &row[tx.first[x]];
+                w[j] = &tx.weight[static_cast<size_t>(x) * tx.stride];
+                taps = std::max(taps, tx.count[x]);
+            }
+            Lanes acc[4] = {};
+            for (int k = 0; k < taps; ++k)
+                for (int j = 0; j < 4; ++j) acc[j] += p[j][k] * w[j][k];
+            std::copy_n(acc, 4, m + x0);
         }
     }
-    std::vector<float> acc(static_cast<size_t>(dw) * 4);
+    std::vector<Lanes> acc(dw);
     for (int y = 0; y < dh; ++y) {
         const float* w = &ty.weight[static_cast<size_t>(y) * ty.stride];
-        std::fill(acc.begin(), acc.end(), 0.0f);
+        std::fill(acc.begin(), acc.end(), Lanes{});
         for (int k = 0; k < ty.count[y]; ++k) {
-            const float* m = &mid[static_cast<size_t>(ty.first[y] + k) * dw * 4];
+            const Lanes* m = &mid[static_cast<size_t>(ty.first[y] + k) * pitch];
             const float wk = w[k];
-            for (size_t i = 0; i < acc.size(); ++i) acc[i] += m[i] * wk;
+            for (int x = 0; x < dw; ++x) acc[x] += m[x] * wk;
         }
         uint32_t* o = &out.argb[static_cast<size_t>(y) * dw];
-        for (int x = 0; x < dw; ++x) {
-            const float* e = &acc[static_cast<size_t>(x) * 4];
-            o[x] = Pack(e[0], e[1], e[2], e[3]);
-        }
+        for (int x = 0; x < dw; ++x) o[x] = Pack(acc[x]);
     }
     return out;
 }
@@ -663,10 +682,10 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
     out.h += (out.h - src.h) & 1;
     out.argb.assign(static_cast<size_t>(out.w) * out.h, 0);
     const std::array<float, 256>& unit = Unit();
-    std::vector<Premul> pm(src.argb.size());
+    std::vector<Lanes> pm(src.argb.size());
     for (size_t i = 0; i < pm.size(); ++i) pm[i] = Unpack(src.argb[i], unit);
-    auto texel = [&](int x, int y) -> Premul {
-        if (x < 0 || y < 0 || x >= src.w || y >= src.h) return {};
+    auto texel = [&](int x, int y) -> Lanes {
+        if (x < 0 || y < 0 || x >= src.w || y >= src.h) return Lanes{};
         return pm[static_cast<size_t>(y) * src.w + x];
     };
     float ocx = float(out.w) / 2, ocy = float(out.h) / 2, scx = sw / 2, scy = sh / 2;
@@ -683,14 +702,9 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
             // All four texels outside: transparent, as the blend of four zeros packs.
             if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) continue;
             float fx = u - float(x0), fy = v - float(y0);
-            Premul p00 = texel(x0, y0), p10 = texel(x0 + 1, y0), p01 = texel(x0, y0 + 1),
-                   p11 = texel(x0 + 1, y0 + 1);
-            auto mix = [&](float Premul::*ch) {
-                return (p00.*ch * (1 - fx) + p10.*ch * fx) * (1 - fy) +
-                       (p01.*ch * (1 - fx) + p11.*ch * fx) * fy;
-            };
-            out.argb[static_cast<size_t>(y) * out.w + x] =
-                Pack(mix(&Premul::r), mix(&Premul::g), mix(&Premul::b), mix(&Premul::a));
+            Lanes mix = (texel(x0, y0) * (1 - fx) + texel(x0 + 1, y0) * fx) * (1 - fy) +
+                        (texel(x0, y0 + 1) * (1 - fx) + texel(x0 + 1, y0 + 1) * fx) * fy;
+            out.argb[static_cast<size_t>(y) * out.w + x] = Pack(mix);
         }
     return out;
 }
