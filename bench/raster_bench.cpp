@@ -50,6 +50,14 @@ void BM_RasterBar(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterBar)->Unit(benchmark::kMicrosecond);
 
+// The renderer asks a one-colour rectangle for its colour as a 1 x 1 picture at every draw.
+void BM_RasterSolidPixel(benchmark::State& state) {
+    Shape s;
+    s.fill = {0.2f, 0.4f, 0.6f, 1};
+    for (auto _ : state) benchmark::DoNotOptimize(RasteriseShape(s, 1, 1, 0));
+}
+BENCHMARK(BM_RasterSolidPixel);
+
 void BM_RasterCircle(benchmark::State& state) {
     Shape s = RoundShape(Shape::Kind::Circle);
     for (auto _ : state) benchmark::DoNotOptimize(RasteriseShape(s, 120, 120, 6));
@@ -61,6 +69,14 @@ void BM_RasterEllipse(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RasteriseShape(s, 160, 90, 4));
 }
 BENCHMARK(BM_RasterEllipse)->Unit(benchmark::kMicrosecond);
+
+void BM_RasterStar(benchmark::State& state) {  // a level's polygon prop
+    Shape s = RoundShape(Shape::Kind::Polygon);
+    s.points = {{0, 0.5f},   {0.12f, 0.15f},  {0.48f, 0.15f},   {0.19f, -0.06f}, {0.3f, -0.45f},
+                {0, -0.22f}, {-0.3f, -0.45f}, {-0.19f, -0.06f}, {-0.48f, 0.15f}, {-0.12f, 0.15f}};
+    for (auto _ : state) benchmark::DoNotOptimize(RasteriseShape(s, 140, 140, 4));
+}
+BENCHMARK(BM_RasterStar)->Unit(benchmark::kMicrosecond);
 
 // An emoji strike (136 x 128, soft-edged) shrunk to a 60-pixel sprite, then turned.
 std::vector<uint32_t> Strike() {

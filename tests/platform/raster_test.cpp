@@ -432,17 +432,17 @@ TEST(RasterShapes, MatchAtScreenSize) {
     ExpectSameShape(Make(K::Ellipse, 0, true, ink), 2400, 300, 6, "long ellipse");
 }
 
-// Sizes, corners and outlines drawn at random (the same every run), for the shapes whose
-// pixels are found by shortcuts.
+// Sizes, corners, outlines and points drawn at random (the same every run).
 TEST(RasterShapes, MatchOverRandomSizesAndOutlines) {
     std::mt19937 rng(20261224);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto side = [&] { return std::max(1, static_cast<int>(std::exp(uniform(0, 5.6f)))); };
-    const Shape::Kind kinds[] = {Shape::Kind::Rect, Shape::Kind::RoundRect, Shape::Kind::Circle,
-                                 Shape::Kind::Ellipse};
-    for (int i = 0; i < 600; ++i) {
-        Shape s = Make(kinds[i % 4], uniform(-0.1f, 0.6f), i % 3 == 0);
+    const Shape::Kind kinds[] = {Shape::Kind::Rect,    Shape::Kind::RoundRect, Shape::Kind::Circle,
+                                 Shape::Kind::Ellipse, Shape::Kind::Polygon,   Shape::Kind::Line};
+    for (int i = 0; i < 720; ++i) {
+        Shape s = Make(kinds[i % 6], uniform(-0.1f, 0.6f), i % 3 == 0);
         s.outline = i % 5 == 0 ? Color::Clear() : Color{0.2f, 0.1f, 0, i % 7 == 0 ? 0.5f : 1.0f};
+        for (int k = 3 + i % 5; k > 0; --k) s.points.push_back({uniform(-0.6f, 0.6f), uniform(-0.6f, 0.6f)});
         float outline = i % 6 == 0 ? 0 : i % 6 == 1 ? uniform(0, 3.2f) : uniform(0, 24);
         ExpectSameShape(s, side(), side(), outline, "random case " + std::to_string(i));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -82,7 +83,9 @@ class Field {
 
     float cx() const { return cx_; }
     float cy() const { return cy_; }
-    float radius() const { return radius_; }  // a round rect's corners; 0 for the rest
+    float radius() const { return radius_; }                // a round rect's corners; 0 for the rest
+    const std::vector<Pt>& points() const { return pts_; }  // a polygon's or line's, in pixels
+    float halfLine() const { return halfLine_; }
 
   private:
     float Polyline(Pt p) const {
@@ -156,16 +159,30 @@ Lanes Unpack(uint32_t p, const std::array<float, 256>& unit) {
 
 using Ints = int32_t __attribute__((vector_size(16)));
 
-uint32_t Pack(Lanes c) {  // Pack above, four lanes at once
-    if (c[3] <= 0) return 0;
+// Byte over four lanes.
+Ints Bytes(Lanes v) {
     const Lanes zero{}, top{255, 255, 255, 255};
-    Lanes s = c / Lanes{c[3], c[3], c[3], 1.0f} * 255.0f;
-    s = s > zero ? s : zero;
-    s = s < top ? s : top;
-    Ints i = __builtin_convertvector(s, Ints);
-    i -= (s - __builtin_convertvector(i, Lanes)) >= 0.5f;  // a true comparison is -1
-    auto u = [&](int k) { return static_cast<uint32_t>(i[k]); };
-    return u(3) << 24 | u(0) << 16 | u(1) << 8 | u(2);
+    v *= 255.0f;
+    v = v > zero ? v : zero;
+    v = v < top ? v : top;
+    Ints i = __builtin_convertvector(v, Ints);
+    return i - ((v - __builtin_convertvector(i, Lanes)) >= 0.5f);  // a true comparison is -1
+}
+
+// Pack over a run of premultiplied pixels, four at a time: each channel of four pixels in
+// one vector, with the same divisions and roundings; a pixel whose alpha is not above 0
+// packs to 0, as it does there (a NaN alpha packs to 0 there too).
+void PackRun(const Lanes* in, int n, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const Lanes &p = in[x], &q = in[x + 1], &r = in[x + 2], &s = in[x + 3];
+        Lanes cr{p[0], q[0], r[0], s[0]}, cg{p[1], q[1], r[1], s[1]}, cb{p[2], q[2], r[2], s[2]},
+            ca{p[3], q[3], r[3], s[3]};
+        Ints v = Bytes(ca) << 24 | Bytes(cr / ca) << 16 | Bytes(cg / ca) << 8 | Bytes(cb / ca);
+        v &= ca > Lanes{};
+        std::memcpy(out + x, &v, sizeof v);
+    }
+    for (; x < n; ++x) out[x] = Pack(in[x][0], in[x][1], in[x][2], in[x][3]);
 }
 
 // The source taps of each destination pixel along one axis.
@@ -251,16 +268,17 @@ class Paint {
         Color top = shape_.fill;
         Color fillColor = shape_.gradient ? Lerp(top, shape_.fillBottom, (float(y) + 0.5f) / float(h_)) : top;
         Premul fill = ToPremul(fillColor);
-        if (gen_ != 0 && std::memcmp(&fill, &fill_, sizeof fill) == 0) return;
+        if (started_ && std::memcmp(&fill, &fill_, sizeof fill) == 0) return;
+        started_ = true;
         fill_ = fill;
         solid_ = Pack(fill.r, fill.g, fill.b, fill.a);
-        ++gen_;
+        known_.reset();
     }
 
     uint32_t Of(int outcome) {
         if (outcome == kSolid) return solid_;
-        if (stamp_[outcome] != gen_) {
-            stamp_[outcome] = gen_;
+        if (!known_[outcome]) {
+            known_.set(outcome);
             float outer = float(outcome / 17) / 16, inner = float(outcome % 17) / 16;
             float ring = outer - inner;
             value_[outcome] = Pack(fill_.r * inner + edge_.r * ring, fill_.g * inner + edge_.g * ring,
@@ -274,31 +292,92 @@ class Paint {
     const Shape& shape_;
     int h_;
     Premul edge_, fill_;
-    uint32_t solid_ = 0, gen_ = 0;
-    std::array<uint32_t, 17 * 17> value_{}, stamp_{};
+    uint32_t solid_ = 0;
+    bool started_ = false;
+    std::bitset<17 * 17> known_;
+    std::array<uint32_t, 17 * 17> value_;  // where known_
 };
 
 // Every pixel through the field: polygons, lines, and whatever the shortcuts do not cover.
-void PaintAll(const Field& field, const Bands& bands, const Shape& shape, Pixels& out) {
+// With a reach (polygons and lines, whose field is a true distance and moves no faster than
+// the point), a centre farther than that from an edge has all its samples on its side, a
+// pixel plainly out or solid by some distance has as many neighbours the same, and pixel
+// centres outside the bounds are plainly out.
+struct Near {
+    float reach = -1, slack = 0;           // slack: far above the float error of a distance
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // every pixel centre outside is plainly out
+};
+
+void PaintAll(const Field& field, const Bands& bands, const Shape& shape, Pixels& out,
+              const Near& near = {}) {
     Paint paint(shape, out.h);
+    const bool bounded = near.reach > 0;
+    const float band = bands.band;
     for (int y = 0; y < out.h; ++y) {
+        const float cy = float(y) + 0.5f;
+        if (bounded && (cy < near.y0 || cy > near.y1)) continue;
         paint.Row(y);
         uint32_t* row = &out.argb[static_cast<size_t>(y) * out.w];
         for (int x = 0; x < out.w; ++x) {
-            int outcome = bands.ByCentre(field(float(x) + 0.5f, float(y) + 0.5f));
+            const float cx = float(x) + 0.5f;
+            if (bounded && (cx < near.x0 || cx > near.x1)) continue;
+            float d = field(cx, cy);
+            int outcome = bands.ByCentre(d);
+            if (bounded && (outcome == kSkip || outcome == kSolid)) {
+                // The next pixels lie less far from this one than it lies past the margin:
+                // they are plainly out, or solid, too.
+                double past = outcome == kSkip ? double(d) - kMargin : double(bands.solidBelow) - double(d);
+                int run = std::min(out.w - 1 - x, static_cast<int>(std::ceil(past - 2.0 * near.slack)) - 1);
+                if (outcome == kSolid) std::fill(row + x, row + x + 1 + std::max(run, 0), paint.solid());
+                x += std::max(run, 0);
+                continue;
+            }
             if (outcome == kNeedSamples) {
-                int so = 0, si = 0;
-                for (float oy : kSample)
-                    for (float ox : kSample) {
-                        float ds = field(float(x) + ox, float(y) + oy);
-                        so += ds < 0;
-                        si += ds < -bands.band;
-                    }
+                bool openOut = !bounded || std::fabs(d) <= near.reach;
+                bool openIn = !bounded || std::fabs(d + band) <= near.reach;
+                int so = d < 0 ? 16 : 0, si = d < -band ? 16 : 0;
+                if (openOut || openIn) {
+                    int co = 0, ci = 0;
+                    for (float oy : kSample)
+                        for (float ox : kSample) {
+                            float ds = field(float(x) + ox, float(y) + oy);
+                            co += ds < 0;
+                            ci += ds < -band;
+                        }
+                    if (openOut) so = co;
+                    if (openIn) si = ci;
+                }
                 outcome = Counts(so, si);
             }
             if (outcome != kSkip) row[x] = paint.Of(outcome);
         }
     }
+}
+
+// The bounds of a polygon or line for PaintAll, when its points are finite and near the box
+// (farther out, the float error of a distance could grow past the margins).
+Near PolyNear(const Field& field, int w, int h) {
+    const std::vector<Pt>& pts = field.points();
+    const float half = field.halfLine();
+    if (pts.empty() || !(half >= 0 && half < 1e4f)) return {};
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (Pt p : pts) {
+        if (!(std::fabs(p.x) <= 4.0f * float(w) && std::fabs(p.y) <= 4.0f * float(h))) return {};
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const float slack = float(1e-4 * (4.0 * (double(w) + double(h)) + double(half) + 1));
+    const float m = half + kMargin + 0.01f + slack;
+    Near n;
+    n.reach = float(kSampleReach) + slack;
+    n.slack = slack;
+    n.x0 = x0 - m;
+    n.x1 = x1 + m;
+    n.y0 = y0 - m;
+    n.y1 = y1 + m;
+    return n;
 }
 
 // Rows are mirror images about the middle of the box, and so are the top and bottom halves
@@ -583,8 +662,10 @@ Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
     float band = (!line && shape.outline.a > 0) ? std::max(0.0f, outlinePx) : 0.0f;
     Field field(shape, w, h, line ? (outlinePx > 0 ? outlinePx : kDefaultLinePx) : 0.0f);
     Bands bands(band);
-    // The shortcuts' error bounds hold for boxes up to this size and finite parameters.
-    bool plain = w <= 8192 && h <= 8192 && band <= 1e6f && std::isfinite(field.radius());
+    // The shortcuts' error bounds hold for boxes up to this size and finite parameters; their
+    // set-up is not worth it for a handful of pixels (the renderer asks a one-colour
+    // rectangle for its colour as a 1 x 1 picture).
+    bool plain = w <= 8192 && h <= 8192 && w * h > 64 && band <= 1e6f && std::isfinite(field.radius());
     switch (plain ? shape.kind : Shape::Kind::Polygon) {
         case Shape::Kind::Rect:
         case Shape::Kind::RoundRect:
@@ -594,8 +675,9 @@ Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
         case Shape::Kind::Ellipse:
             PaintEllipse(field, bands, shape, out);
             break;
-        default:
-            PaintAll(field, bands, shape, out);
+        case Shape::Kind::Polygon:
+        case Shape::Kind::Line:
+            PaintAll(field, bands, shape, out, plain ? PolyNear(field, w, h) : Near{});
             break;
     }
     return out;
@@ -646,8 +728,7 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
             const float wk = w[k];
             for (int x = 0; x < dw; ++x) acc[x] += m[x] * wk;
         }
-        uint32_t* o = &out.argb[static_cast<size_t>(y) * dw];
-        for (int x = 0; x < dw; ++x) o[x] = Pack(acc[x]);
+        PackRun(acc.data(), dw, &out.argb[static_cast<size_t>(y) * dw]);
     }
     return out;
 }
@@ -682,14 +763,17 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
     out.h += (out.h - src.h) & 1;
     out.argb.assign(static_cast<size_t>(out.w) * out.h, 0);
     const std::array<float, 256>& unit = Unit();
-    std::vector<Lanes> pm(src.argb.size());
-    for (size_t i = 0; i < pm.size(); ++i) pm[i] = Unpack(src.argb[i], unit);
-    auto texel = [&](int x, int y) -> Lanes {
-        if (x < 0 || y < 0 || x >= src.w || y >= src.h) return Lanes{};
-        return pm[static_cast<size_t>(y) * src.w + x];
-    };
+    // Premultiplied, with a border of clear texels all round, so that a blend reaching past
+    // the edge reads zeros without a test.
+    const int pw = src.w + 2;
+    std::vector<Lanes> pm(static_cast<size_t>(pw) * (src.h + 2));
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x)
+            pm[static_cast<size_t>(y + 1) * pw + x + 1] =
+                Unpack(src.argb[static_cast<size_t>(y) * src.w + x], unit);
     float ocx = float(out.w) / 2, ocy = float(out.h) / 2, scx = sw / 2, scy = sh / 2;
-    for (int y = 0; y < out.h; ++y)
+    std::vector<Lanes> blend(out.w);
+    for (int y = 0; y < out.h; ++y) {
         for (int x = 0; x < out.w; ++x) {
             // Screen y points down, so clockwise on screen is the usual rotation matrix.
             float dx = float(x) + 0.5f - ocx, dy = float(y) + 0.5f - ocy;
@@ -700,12 +784,16 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
             v -= 0.5f;
             int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
             // All four texels outside: transparent, as the blend of four zeros packs.
-            if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) continue;
+            if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) {
+                blend[x] = Lanes{};
+                continue;
+            }
             float fx = u - float(x0), fy = v - float(y0);
-            Lanes mix = (texel(x0, y0) * (1 - fx) + texel(x0 + 1, y0) * fx) * (1 - fy) +
-                        (texel(x0, y0 + 1) * (1 - fx) + texel(x0 + 1, y0 + 1) * fx) * fy;
-            out.argb[static_cast<size_t>(y) * out.w + x] = Pack(mix);
+            const Lanes* t = &pm[static_cast<size_t>(y0 + 1) * pw + (x0 + 1)];
+            blend[x] = (t[0] * (1 - fx) + t[1] * fx) * (1 - fy) + (t[pw] * (1 - fx) + t[pw + 1] * fx) * fy;
         }
+        PackRun(blend.data(), out.w, &out.argb[static_cast<size_t>(y) * out.w]);
+    }
     return out;
 }
 
