@@ -282,7 +282,8 @@ class Session {
     Engine& engine() { return *engine_; }
     Renderer& renderer() { return renderer_; }
     bool windowClosed = false;
-    int launches = 0;  // engines made so far: a restart makes a new one
+    uint64_t framesPaced = 0;  // frames stepped at real time by a script, restarts' waits too
+    int launches = 0;          // engines made so far: a restart makes a new one
 
   private:
     const AppConfig& cfg_;
@@ -512,6 +513,7 @@ PlayHooks ScriptHooks(Session& s, const Options& o, const AppConfig& cfg) {
             }
             e.Step();
             if (window) s.renderer().Draw(e);
+            ++s.framesPaced;
             pacer->Wait();
         };
     }
@@ -530,6 +532,7 @@ int RunScript(Session& s, const Options& o, const std::string& text, const AppCo
     }
     PlayScript script(hooks);
     auto start = SteadyClock::now();
+    uint64_t paced0 = s.framesPaced;
     PlayResult r = script.Run(text, o.script);
     if (r.code != 0) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
@@ -542,6 +545,11 @@ int RunScript(Session& s, const Options& o, const std::string& text, const AppCo
     if (o.fps) {
         double sec = MsSince(start) / 1000;
         std::printf("fps: %llu frames in %.3f s\n", static_cast<unsigned long long>(script.framesRun()), sec);
+        // At real time (a window, --realtime) every frame stepped counts, a restart's wait for
+        // the game's scene too: wall time over their game time says whether the run kept up.
+        if (uint64_t paced = s.framesPaced - paced0; paced > 0)
+            std::printf("real time: %llu frames stepped, %.3f s of game time in %.3f s: %.3fx\n",
+                        static_cast<unsigned long long>(paced), paced / 60.0, sec, sec / (paced / 60.0));
     }
     return 0;
 }
