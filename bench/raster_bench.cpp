@@ -78,13 +78,14 @@ void BM_RasterStar(benchmark::State& state) {  // a level's polygon prop
 }
 BENCHMARK(BM_RasterStar)->Unit(benchmark::kMicrosecond);
 
-// An emoji strike (136 x 128, soft-edged) shrunk to a 60-pixel sprite, then turned.
+// An emoji strike (136 x 128, a soft-edged disc in clear margins, about as much of it clear
+// as the game's emoji have) shrunk to a 60-pixel sprite, then turned.
 std::vector<uint32_t> Strike() {
     std::vector<uint32_t> px(136 * 128);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 136; ++x) {
             int dx = x - 68, dy = y - 64, r2 = dx * dx + dy * dy;
-            uint32_t a = r2 < 3600 ? 255u : r2 < 4096 ? static_cast<uint32_t>(4096 - r2) * 255u / 496u : 0u;
+            uint32_t a = r2 < 3136 ? 255u : r2 < 3600 ? static_cast<uint32_t>(3600 - r2) * 255u / 464u : 0u;
             px[static_cast<size_t>(y) * 136 + x] = a << 24 | static_cast<uint32_t>(x * 255 / 135) << 16 |
                                                    static_cast<uint32_t>(y * 2) << 8 | 0x40u;
         }

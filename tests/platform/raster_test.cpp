@@ -508,6 +508,20 @@ TEST(RasterPictures, ResampleAndFitMatchThePlainVersions) {
                   "")
             << "fit " << at;
     }
+    // An emoji strike's clear margins, a clear row and column through it, and a clear picture.
+    for (int clear : {0, 3, 12, 70}) {
+        std::vector<uint32_t> src = Picture(136, 128, 136, 77);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 136; ++x)
+                if (x < clear || y < clear / 2 || x >= 136 - clear / 3 || y >= 128 - clear || x == 60 ||
+                    y == 64)
+                    src[static_cast<size_t>(y) * 136 + x] &= 0x00FFFFFFu;
+        for (auto [dw, dh] : {std::pair{60, 56}, {99, 93}, {136, 128}, {300, 282}, {7, 5}})
+            EXPECT_EQ(Diff(Resample(src.data(), 136, 128, 136, dw, dh),
+                           reference::Resample(src.data(), 136, 128, 136, dw, dh)),
+                      "")
+                << "clear margin " << clear << ", to " << dw << "x" << dh;
+    }
     EXPECT_EQ(Resample(nullptr, 4, 4, 4, 2, 2).argb.size(), 0u);
     EXPECT_EQ(FitInto(Picture(4, 4, 4, 9).data(), 4, 4, 4, 0, 2).w, 0);
 }

@@ -178,8 +178,13 @@ void PackRun(const Lanes* in, int n, uint32_t* out) {
         const Lanes &p = in[x], &q = in[x + 1], &r = in[x + 2], &s = in[x + 3];
         Lanes cr{p[0], q[0], r[0], s[0]}, cg{p[1], q[1], r[1], s[1]}, cb{p[2], q[2], r[2], s[2]},
             ca{p[3], q[3], r[3], s[3]};
-        Ints v = Bytes(ca) << 24 | Bytes(cr / ca) << 16 | Bytes(cg / ca) << 8 | Bytes(cb / ca);
-        v &= ca > Lanes{};
+        Ints v{};
+        if (p[3] == 1 && q[3] == 1 && r[3] == 1 && s[3] == 1) {  // opaque: dividing by 1 changes nothing
+            v = Bytes(ca) << 24 | Bytes(cr) << 16 | Bytes(cg) << 8 | Bytes(cb);
+        } else if (p[3] > 0 || q[3] > 0 || r[3] > 0 || s[3] > 0) {
+            v = Bytes(ca) << 24 | Bytes(cr / ca) << 16 | Bytes(cg / ca) << 8 | Bytes(cb / ca);
+            v &= ca > Lanes{};
+        }
         std::memcpy(out + x, &v, sizeof v);
     }
     for (; x < n; ++x) out[x] = Pack(in[x][0], in[x][1], in[x][2], in[x][3]);
@@ -696,15 +701,25 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
     // Four destination pixels at a time, so that their sums proceed side by side. A pixel
     // with fewer taps than the others adds +0 products (zero weights, zero padding past the
     // row's end), which leave its non-negative sum as it is. Rows of mid are padded to four.
+    // Clear source pixels unpack to zeros, so sums reaching none but those stay +0 and are
+    // not taken: each row of mid holds sums only in [from, to), zeros elsewhere.
     const int pitch = (dw + 3) & ~3;
     std::vector<Lanes> mid(static_cast<size_t>(pitch) * sh);
+    std::vector<int> from(sh, 0), to(sh, 0);
     std::vector<Lanes> row(static_cast<size_t>(sw) + tx.stride);
     for (int y = 0; y < sh; ++y) {
         const uint32_t* s = src + static_cast<size_t>(y) * srcPitch;
-        for (int x = 0; x < sw; ++x) row[x] = Unpack(s[x], unit);
+        int lo = 0, hi = sw;
+        while (lo < hi && (s[lo] >> 24) == 0) ++lo;
+        while (hi > lo && (s[hi - 1] >> 24) == 0) --hi;
+        if (lo == hi) continue;
+        std::fill(row.begin(), row.end(), Lanes{});
+        for (int x = lo; x < hi; ++x) row[x] = Unpack(s[x], unit);
         Lanes* m = &mid[static_cast<size_t>(y) * pitch];
+        from[y] = dw;
         for (int x0 = 0; x0 < dw; x0 += 4) {
             int n = std::min(4, dw - x0), taps = 0;
+            bool reaches = false;
             const Lanes* p[4];
             const float* w[4];
             for (int j = 0; j < 4; ++j) {
@@ -712,11 +727,15 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
                 p[j] = &row[tx.first[x]];
                 w[j] = &tx.weight[static_cast<size_t>(x) * tx.stride];
                 taps = std::max(taps, tx.count[x]);
+                reaches |= tx.first[x] < hi && tx.first[x] + tx.count[x] > lo;
             }
+            if (!reaches) continue;
             Lanes acc[4] = {};
             for (int k = 0; k < taps; ++k)
                 for (int j = 0; j < 4; ++j) acc[j] += p[j][k] * w[j][k];
             std::copy_n(acc, 4, m + x0);
+            from[y] = std::min(from[y], x0);
+            to[y] = x0 + n;
         }
     }
     std::vector<Lanes> acc(dw);
@@ -724,9 +743,10 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
         const float* w = &ty.weight[static_cast<size_t>(y) * ty.stride];
         std::fill(acc.begin(), acc.end(), Lanes{});
         for (int k = 0; k < ty.count[y]; ++k) {
-            const Lanes* m = &mid[static_cast<size_t>(ty.first[y] + k) * pitch];
+            const int r = ty.first[y] + k;
+            const Lanes* m = &mid[static_cast<size_t>(r) * pitch];
             const float wk = w[k];
-            for (int x = 0; x < dw; ++x) acc[x] += m[x] * wk;
+            for (int x = from[r]; x < to[r]; ++x) acc[x] += m[x] * wk;
         }
         PackRun(acc.data(), dw, &out.argb[static_cast<size_t>(y) * dw]);
     }
