@@ -842,6 +842,13 @@ TEST_F(RenderTest, AFadingDimOverAStillScreenKeepsWhatIsUnderIt) {
         walker->SetPosition({-2 + 0.3f * static_cast<float>(i), -3, 0});
         step("the dim still, something moving under it");
     }
+    for (int i = 1; i <= 3; ++i) {
+        float g = 1.1f + 0.07f * static_cast<float>(i);
+        card->localScale = {g, g, 1};
+        step("the card growing over a dim that stands");
+        EXPECT_TRUE(renderer.stats().layerKept);
+        EXPECT_LT(renderer.stats().redrawnPixels, 540 * 960 / 4) << "only where the card grows";
+    }
     for (int i = 7; i <= 12; ++i) {
         fade(i);
         walker->SetPosition({-1 + 0.1f * static_cast<float>(i), -3, 0});

@@ -2412,13 +2412,15 @@ struct Renderer::Impl {
         stats.layerKept = false;
         SDL_Rect dirty = clip;
         if (!fullRedraw && frame && underKept) {
-            // Under the layer and above it apart: when only the layer and what is above it
-            // changed much, the kept pixels are brought back, what changed under the layer is
-            // drawn on them, and the layer and the rest are drawn over all of it.
+            // Under the layer and above it apart: when little changed under the layer, the
+            // kept pixels are brought back where anything changed (all of the screen when
+            // much did), what changed under the layer is drawn on them, and the layer and the
+            // rest are drawn over that (a popup growing over a dim: only where it grows).
             SDL_Rect below = Grow(Changed(0, layer, 0, lastLayer), 0, layer);
             SDL_Rect above = Changed(layer, cmds.size(), lastLayer, lastCmds.size());
             dirty = Grow(Union(below, above), 0, cmds.size());
-            if (Big(dirty) && !Big(below)) {
+            if (!Big(below)) {
+                SDL_Rect region = Big(dirty) ? clip : dirty;
                 if (below.w > 0 && below.h > 0) {
                     ClearPart(below);
                     for (size_t i = 0; i < layer; ++i)
@@ -2426,9 +2428,13 @@ struct Renderer::Impl {
                     KeepUnder(frame, below);
                 }
                 SDL_RenderSetClipRect(sdl, nullptr);
-                BlendInPlace(cmds[layer], clip, &under);
-                for (size_t i = layer + 1; i < cmds.size(); ++i) Replay(cmds[i], clip);
-                stats.redrawnPixels = static_cast<long>(clip.w) * clip.h;
+                if (region.w > 0 && region.h > 0) {
+                    BlendInPlace(cmds[layer], region, &under);
+                    for (size_t i = layer + 1; i < cmds.size(); ++i)
+                        if (SDL_HasIntersection(&cmds[i].bounds, &region)) Replay(cmds[i], region);
+                }
+                stats.redrawnPixels =
+                    region.w > 0 && region.h > 0 ? static_cast<long>(region.w) * region.h : 0;
                 stats.layerKept = true;
                 lastLayer = layer;
                 return;
