@@ -332,7 +332,8 @@ void PaintAll(const Field& field, const Bands& bands, const Shape& shape, Pixels
                 // The next pixels lie less far from this one than it lies past the margin:
                 // they are plainly out, or solid, too.
                 double past = outcome == kSkip ? double(d) - kMargin : double(bands.solidBelow) - double(d);
-                int run = std::min(out.w - 1 - x, static_cast<int>(std::ceil(past - 2.0 * near.slack)) - 1);
+                past = std::min(past - 2.0 * near.slack, double(out.w));  // a field of 1e9 has no edge
+                int run = std::min(out.w - 1 - x, static_cast<int>(std::ceil(past)) - 1);
                 if (outcome == kSolid) std::fill(row + x, row + x + 1 + std::max(run, 0), paint.solid());
                 x += std::max(run, 0);
                 continue;
