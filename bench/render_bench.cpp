@@ -221,6 +221,26 @@ void BM_RenderLevelPart(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelPart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The level slid sideways by a pixel every frame, so all of it is drawn again: each copy
+// blended by SDL's loops (0) or by ours (1), what opaque pictures cover left out.
+void BM_RenderWholeRedraw(benchmark::State& state) {
+    Engine e(BenchOptions(kDataDir));
+    Renderer r;
+    r.Init(true);
+    r.SetOwnBlends(state.range(0) != 0);
+    BuildLevel(e);
+    r.Draw(e);
+    int frame = 0;
+    for (auto _ : state) {
+        e.camera().position.x = static_cast<float>(frame++ % 2) / 96.0f;
+        r.Draw(e);
+    }
+    state.counters["redrawn"] = static_cast<double>(r.stats().redrawnPixels);
+    state.counters["own_copies"] = r.stats().ownCopies;
+    state.SetLabel(state.range(0) ? "our blends" : "SDL's blends");
+}
+BENCHMARK(BM_RenderWholeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace aha
 
