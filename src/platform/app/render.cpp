@@ -18,6 +18,8 @@
 #include <fstream>
 #include <list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <tuple>
@@ -104,6 +106,110 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     SDL_FreeSurface(s);
     return c;
 }
+
+// The font library is one for the process, and fonts are opened on the picture worker too:
+// its faces may be used by several threads at once, one face a thread, but only one thread at a
+// time may open or close one. Every font is opened and closed through these.
+std::mutex& FontLock() {
+    static std::mutex m;
+    return m;
+}
+
+TTF_Font* OpenFont(const char* path, int px) {
+    std::lock_guard lk(FontLock());
+    return TTF_OpenFont(path, px);
+}
+
+void CloseFont(TTF_Font* f) {
+    if (!f) return;
+    std::lock_guard lk(FontLock());
+    TTF_CloseFont(f);
+}
+
+// A text without emoji in white, the way the renderer makes it wherever it is made.
+SDL_Surface* RenderPlainText(TTF_Font* f, const std::string& s, int outline, int wrap,
+                             TextView::Align align) {
+    TTF_SetFontWrappedAlign(f, align == TextView::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == TextView::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                 : TTF_WRAPPED_ALIGN_CENTER);
+    // A wrap length of 0 still breaks at the text's own newlines.
+    Uint32 wrapLength = wrap > 0 ? static_cast<Uint32>(wrap + 2 * outline) : 0;
+    return TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapLength);
+}
+
+// A surface's pixels as 0xAARRGGBB words (empty when it cannot be converted); the surface is freed.
+Pixels SurfacePixels(SDL_Surface* s) {
+    SDL_Surface* c = ToArgb(s);
+    if (!c) return {};
+    Pixels p{c->w, c->h, std::vector<uint32_t>(static_cast<size_t>(c->w) * c->h)};
+    for (int y = 0; y < c->h; ++y)
+        std::memcpy(&p.argb[static_cast<size_t>(y) * c->w],
+                    static_cast<const Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(c->w) * 4);
+    SDL_FreeSurface(c);
+    return p;
+}
+
+// Fonts of the picture worker's own, for the text and emoji it makes ahead: a font is used by
+// one thread only. Used on the worker, or while it is idle. Each size holds a copy of the
+// font's tables (a fifth of a megabyte), so only the few used last are kept open.
+class WorkerFonts {
+  public:
+    explicit WorkerFonts(std::string emojiPath) : emojiPath_(std::move(emojiPath)) {}
+    ~WorkerFonts() { CloseAll(); }
+    WorkerFonts(const WorkerFonts&) = delete;
+    WorkerFonts& operator=(const WorkerFonts&) = delete;
+
+    TTF_Font* Text(bool bold, int px, int outline) {
+        std::tuple<bool, int, int> k{bold, px, outline};
+        for (auto it = open_.begin(); it != open_.end(); ++it)
+            if (it->first == k) {
+                open_.splice(open_.begin(), open_, it);
+                return it->second;
+            }
+        TTF_Font* f = OpenFont(bold ? kBoldFontPath : kFontPath, px);
+        if (!f) return nullptr;
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        open_.emplace_front(k, f);
+        if (open_.size() > kKept) {
+            CloseFont(open_.back().second);
+            open_.pop_back();
+        }
+        return f;
+    }
+
+    // The emoji at the colour font's own size, as the renderer's Glyph makes it.
+    Pixels Emoji(const std::string& emoji) {
+        if (!emojiTried_) {
+            emojiTried_ = true;
+            emoji_ = OpenFont(emojiPath_.c_str(), kEmojiStrike);
+            if (!emoji_ && emojiPath_ != kFullEmojiFontPath)
+                emoji_ = OpenFont(kFullEmojiFontPath, kEmojiStrike);
+        }
+        if (!emoji_) return {};
+        return SurfacePixels(TTF_RenderUTF8_Blended(emoji_, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
+    }
+
+    // Closes every font; the emoji are drawn from `path` from then on.
+    void SetEmojiPath(std::string path) {
+        CloseAll();
+        emojiPath_ = std::move(path);
+    }
+
+    void CloseAll() {
+        for (auto& [k, f] : open_) CloseFont(f);
+        open_.clear();
+        CloseFont(emoji_);
+        emoji_ = nullptr;
+        emojiTried_ = false;
+    }
+
+  private:
+    static constexpr size_t kKept = 6;
+    std::list<std::pair<std::tuple<bool, int, int>, TTF_Font*>> open_;  // the last used first
+    std::string emojiPath_;
+    TTF_Font* emoji_ = nullptr;
+    bool emojiTried_ = false;
+};
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r{};
@@ -196,9 +302,9 @@ std::vector<ContentError> EmojiFontFaults(const std::string& contentDir) {
     std::vector<ContentError> faults;
     bool ttf = TTF_WasInit() > 0;
     if (!ttf && TTF_Init() != 0) return faults;
-    TTF_Font* font = TTF_OpenFont(kEmojiFontPath, kEmojiStrike);
+    TTF_Font* font = OpenFont(kEmojiFontPath, kEmojiStrike);
     TTF_Font* full = std::strcmp(kEmojiFontPath, kFullEmojiFontPath) != 0
-                         ? TTF_OpenFont(kFullEmojiFontPath, kEmojiStrike)
+                         ? OpenFont(kFullEmojiFontPath, kEmojiStrike)
                          : nullptr;
     if (!font) {
         faults.push_back(
@@ -236,8 +342,8 @@ std::vector<ContentError> EmojiFontFaults(const std::string& contentDir) {
                 }
         }
     }
-    if (font) TTF_CloseFont(font);
-    if (full) TTF_CloseFont(full);
+    CloseFont(font);
+    CloseFont(full);
     if (!ttf) TTF_Quit();
     return faults;
 }
@@ -369,6 +475,7 @@ struct Renderer::Impl {
     std::vector<SDL_Texture*> transient;  // too big to cache: destroyed after the frame
 
     // ---- pictures made ahead, on the worker ----
+    std::shared_ptr<WorkerFonts> workerFonts = std::make_shared<WorkerFonts>(kEmojiFontPath);
     PictureJobs jobs{kHasThreads};
     bool lookAhead = false;  // SetLookAhead
     size_t aheadNodes = 0;   // how many nodes the last look over the scene saw
@@ -405,8 +512,12 @@ struct Renderer::Impl {
     }
 
     void DropFonts() {
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        jobs.Clear();  // the worker's fonts are closed while it is idle
+        workerFonts->CloseAll();
+        for (auto& [k, f] : fonts) CloseFont(f);
         fonts.clear();
+        fontsAhead.clear();
+        fontsAsked.clear();
     }
 
     // Which pictures go first when the cache is over its budget, least recently used first
@@ -482,7 +593,8 @@ struct Renderer::Impl {
             ++stats.madeAhead;
             t = uploading->tex;
             uploading.reset();
-        } else if (std::optional<MadePicture> ahead = TakeAhead(key)) {
+        } else if (std::optional<MadePicture> ahead = TakeAhead(key);
+                   ahead && ahead->pixels.w > 0 && ahead->pixels.h > 0) {
             ++stats.madeAhead;
             t = Upload(ahead->pixels, ahead->opaque);
         } else {
@@ -552,7 +664,7 @@ struct Renderer::Impl {
         auto k = std::make_tuple(bold, px, outline);
         if (auto it = fonts.find(k); it != fonts.end()) return it->second;
         const char* path = bold ? kBoldFontPath : kFontPath;
-        TTF_Font* f = TTF_OpenFont(path, px);
+        TTF_Font* f = OpenFont(path, px);
         if (!f) {
             WarnOnce(std::string("render: cannot open the font ") + path + ": " + TTF_GetError());
         } else if (outline > 0) {
@@ -565,11 +677,11 @@ struct Renderer::Impl {
     TTF_Font* EmojiFont() {
         if (!emojiTried) {
             emojiTried = true;
-            emojiFont = TTF_OpenFont(emojiFontPath.c_str(), kEmojiStrike);
+            emojiFont = OpenFont(emojiFontPath.c_str(), kEmojiStrike);
             if (!emojiFont && emojiFontPath != kFullEmojiFontPath) {
                 WarnOnce("render: no emoji font at " + emojiFontPath +
                          " (the build makes it); drawing with " + kFullEmojiFontPath);
-                emojiFont = TTF_OpenFont(kFullEmojiFontPath, kEmojiStrike);
+                emojiFont = OpenFont(kFullEmojiFontPath, kEmojiStrike);
             }
             if (!emojiFont)
                 WarnOnce(std::string("render: cannot open the emoji font ") + kFullEmojiFontPath + ": " +
@@ -717,14 +829,11 @@ struct Renderer::Impl {
                 return [shape = p.shape, w, h, outline] { return RasteriseShape(shape, w, h, outline); };
             }
             case Picture::Kind::Emoji: {
-                SDL_Surface* g = Glyph(p.emoji);  // the font's own bitmap: the font library stays here
-                if (!g) return {};
-                Pixels strike{g->w, g->h, std::vector<uint32_t>(static_cast<size_t>(g->w) * g->h)};
-                for (int y = 0; y < g->h; ++y)
-                    std::memcpy(&strike.argb[static_cast<size_t>(y) * g->w],
-                                static_cast<const Uint8*>(g->pixels) + y * g->pitch,
-                                static_cast<size_t>(g->w) * 4);
-                return [strike = std::move(strike), w, h] {
+                if (p.emoji.empty()) return {};
+                // The glyph from the worker's own emoji font: this thread's stays here.
+                return [fonts = workerFonts, emoji = p.emoji, w, h]() -> Pixels {
+                    Pixels strike = fonts->Emoji(emoji);
+                    if (strike.w <= 0 || strike.h <= 0) return {};
                     return FitInto(strike.argb.data(), strike.w, strike.h, strike.w, w, h);
                 };
             }
@@ -838,7 +947,7 @@ struct Renderer::Impl {
             Node* n = order[aheadCursor].node;
             if (n->image) AheadImage(*n->image, n, RectPx(n->WorldRect()), n->rotation(), false);
             if (n->sprite) AheadSprite(*n->sprite, n, n->lossyScale(), n->rotation());
-            if (n->text) AheadText(*n->text, n->lossyScale(), true);
+            if (n->text) AheadText(*n->text, true);
         }
     }
 
@@ -851,8 +960,8 @@ struct Renderer::Impl {
     }
 
     // ---- text made ahead ----
-    // Text needs the font library, which stays on this thread: a coming screen's labels are
-    // made here, at the end of frames with time to spare, a few at a time.
+    // A coming screen's labels are made on the worker; those with emoji (laid out with this
+    // thread's fonts) here, at the end of frames with time to spare, a few at a time.
     struct TextAhead {
         std::string s;
         int px, outline, wrap;
@@ -862,21 +971,81 @@ struct Renderer::Impl {
     std::deque<TextAhead> textsAhead;
     bool makingTextAhead = false;
 
-    void AheadText(const TextView& tv, Vec3 ls, bool scene) {
-        if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
-        if (ls.x == 0 || ls.y == 0 || textsAhead.size() >= kMaxTextsAhead) return;
-        // As DrawText asks for it.
-        int px = FontPx(tv.fontSize);
-        int wrap = tv.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(tv.wrapWidth * ref))) : 0;
-        int outline = tv.outlineWidth > 0 && tv.outlineColor.a > 0
-                          ? std::max(1, static_cast<int>(std::lround(tv.outlineWidth * ref)))
-                          : 0;
-        if (scene && !FirstLook(&tv, static_cast<float>(px), static_cast<float>(wrap))) return;
-        textsAhead.push_back({tv.text, px, 0, wrap, tv.bold, tv.align});
-        if (outline > 0) textsAhead.push_back({tv.text, px, outline, wrap, tv.bold, tv.align});
+    // The font sizes and outline DrawText asks for.
+    int TextOutline(const TextView& tv) const {
+        return tv.outlineWidth > 0 && tv.outlineColor.a > 0
+                   ? std::max(1, static_cast<int>(std::lround(tv.outlineWidth * ref)))
+                   : 0;
     }
 
-    // Makes queued text while the frame has time to spare (all of it: until none is left).
+    // A text's picture does not depend on the node's scale: one that waits at scale 0 to grow
+    // in (a popup) is made ahead too. hold: as for a picture, one of a coming screen.
+    void AheadText(const TextView& tv, bool scene, bool hold = true) {
+        AheadFont(tv);
+        if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
+        int px = FontPx(tv.fontSize);
+        int wrap = tv.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(tv.wrapWidth * ref))) : 0;
+        int outline = TextOutline(tv);
+        if (scene && !FirstLook(&tv, static_cast<float>(px), static_cast<float>(wrap))) return;
+        for (int o : {0, outline}) {
+            TextAhead t{tv.text, px, o, wrap, tv.bold, tv.align};
+            if (!QueueText(t, hold) && textsAhead.size() < kMaxTextsAhead) textsAhead.push_back(std::move(t));
+            if (outline == 0) break;
+        }
+    }
+
+    static bool HasEmoji(const std::string& s) {
+        if (!MayHoldEmoji(s)) return false;
+        std::vector<TextRun> runs = SplitEmojiRuns(s);
+        return std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.emoji; });
+    }
+
+    // A text without emoji is made on the worker, with fonts of its own, in the pixels TextTex
+    // makes here; false when it is not (one with emoji is made here, in frames' spare time).
+    bool QueueText(const TextAhead& t, bool hold) {
+        if (!jobs.threaded() || HasEmoji(t.s)) return false;
+        TextKey(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
+        if (index.count(key) || jobs.Has(key) || finishedCount.count(key)) return true;
+        return jobs.Queue(
+            key,
+            [fonts = workerFonts, t]() -> Pixels {
+                TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
+                return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
+            },
+            hold);
+    }
+
+    // ---- fonts readied ahead ----
+    // The first text drawn at a font size opens the font and runs its hinting program for the
+    // size: twice or three times the cost of the text itself. A coming screen's sizes, those of
+    // its hidden parts and of texts its controllers will set too, are readied in frames' spare
+    // time. A glyph's pixels are the same whenever its font was opened.
+    using FontKey = std::tuple<bool, int, int>;  // (bold, px, outline)
+    std::deque<FontKey> fontsAhead;
+    std::set<FontKey> fontsAsked;  // queued or opened
+
+    void AheadFont(const TextView& tv) {
+        int px = FontPx(tv.fontSize), outline = TextOutline(tv);
+        for (int o : {0, outline}) {
+            FontKey k{tv.bold, px, o};
+            if (fontsAhead.size() < kMaxTextsAhead && !fonts.count(k) && fontsAsked.insert(k).second)
+                fontsAhead.push_back(k);
+            if (outline == 0) break;
+        }
+    }
+
+    // Opens a queued font and loads one glyph, which runs the size's hinting program.
+    void ReadyFont(const FontKey& k) {
+        if (fonts.count(k)) return;
+        auto [bold, px, outline] = k;
+        if (TTF_Font* f = Font(bold, px, outline)) {
+            int w = 0;
+            TTF_SizeUTF8(f, "0", &w, nullptr);
+        }
+    }
+
+    // Makes queued text, then queued fonts, while the frame has time to spare (all of them:
+    // until none is left).
     void MakeTextsAhead(bool all = false) {
         while (!textsAhead.empty() && (all || Spare())) {
             TextAhead t = std::move(textsAhead.front());
@@ -895,6 +1064,10 @@ struct Renderer::Impl {
             e.used = 0;
             e.uses = 0;
             e.aheadUntil = frames + kAheadKeptDraws;
+        }
+        while (textsAhead.empty() && !fontsAhead.empty() && (all || Spare())) {
+            ReadyFont(fontsAhead.front());
+            fontsAhead.pop_front();
         }
     }
 
@@ -959,6 +1132,12 @@ struct Renderer::Impl {
                                 up.rotation + n.rotation,
                                 up.active && n.active});
             const Place me = comingAt.back();
+            if (n.text && !me.active) {
+                // A part the controllers will show (a popup), or set the text of: its font, and its
+                // text where there is room for it.
+                AheadText(*n.text, false, false);
+                continue;
+            }
             if (!me.active) continue;
             SDL_FPoint c = ToPx(me.position.xy());
             if (n.image) {
@@ -967,8 +1146,7 @@ struct Renderer::Impl {
                 AheadImage(*n.image, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, me.rotation, comingPlaced);
             }
             if (n.sprite) AheadSprite(*n.sprite, nullptr, me.scale, me.rotation, comingPlaced ? &c : nullptr);
-            if (n.text && (!comingPlaced || OnScreen({c.x - 1, c.y - 1, 2, 2})))
-                AheadText(*n.text, me.scale, false);
+            if (n.text) AheadText(*n.text, false, !comingPlaced || OnScreen({c.x - 1, c.y - 1, 2, 2}));
         }
         if (comingAt.size() >= p.nodes.size()) comingProto.reset();
     }
@@ -1114,13 +1292,7 @@ struct Renderer::Impl {
             }
             TTF_Font* f = Font(bold, px, outline);
             if (!f) return {};
-            TTF_SetFontWrappedAlign(f, align == TextView::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                       : align == TextView::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                         : TTF_WRAPPED_ALIGN_CENTER);
-            // A wrap length of 0 still breaks at the text's own newlines.
-            Uint32 wrapLength = wrap > 0 ? static_cast<Uint32>(wrap + 2 * outline) : 0;
-            return UploadSurface(
-                TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, wrapLength));
+            return UploadSurface(RenderPlainText(f, s, outline, wrap, align));
         });
         if (emoji && body.emojiLayer) {
             key.push_back('E');
@@ -2161,9 +2333,7 @@ struct Renderer::Impl {
         if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
         int px = FontPx(tv.fontSize);
         int wrap = tv.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(tv.wrapWidth * ref))) : 0;
-        int outline = tv.outlineWidth > 0 && tv.outlineColor.a > 0
-                          ? std::max(1, static_cast<int>(std::lround(tv.outlineWidth * ref)))
-                          : 0;
+        int outline = TextOutline(tv);
         Vec3 ls = n->lossyScale();
         float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
         if (sx <= 0 || sy <= 0) return;
@@ -2664,7 +2834,7 @@ struct Renderer::Impl {
         fullRedraw = true;
         DropTextures();
         DropFonts();
-        if (emojiFont) TTF_CloseFont(emojiFont);
+        CloseFont(emojiFont);
         emojiFont = nullptr;
         emojiTried = false;
         for (auto& [k, s] : glyphs) SDL_FreeSurface(s);
@@ -2781,7 +2951,8 @@ bool Renderer::helpShown() const {
 void Renderer::SetEmojiFont(const std::string& path) {
     Impl& m = *impl_;
     m.DropTextures();
-    if (m.emojiFont) TTF_CloseFont(m.emojiFont);
+    m.workerFonts->SetEmojiPath(path);  // the worker is idle: its jobs were dropped
+    CloseFont(m.emojiFont);
     m.emojiFont = nullptr;
     m.emojiTried = false;
     for (auto& [k, s] : m.glyphs) SDL_FreeSurface(s);
