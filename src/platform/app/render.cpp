@@ -55,6 +55,9 @@ constexpr size_t kMaxShareOfBudget = 4;
 // A picture made ahead for a coming screen is kept before others for this many draws (ten
 // seconds: a win card read slowly), then it is one more picture not drawn lately.
 constexpr uint64_t kAheadKeptDraws = 600;
+// A picture made ahead for a screen foreseen this many draws ago (two seconds) gives up its
+// room to the pictures of a screen foreseen since.
+constexpr uint64_t kAheadStaleDraws = 120;
 // The work a frame does here for frames to come (looking the scene over, uploading what the
 // worker made, making text) is begun only while the frame has taken less than this: a busy
 // frame does none. One piece may take a little longer (an upload, a text with a font size
@@ -1057,7 +1060,8 @@ struct Renderer::Impl {
             makingTextAhead = false;
             // Kept with the coming screen's pictures, where there is room.
             auto it = index.find(key);
-            if (it == index.end() || it->second->aheadUntil > 0 || !AheadRoom(it->second->bytes)) continue;
+            if (it == index.end() || it->second->aheadUntil > 0 || !MakeAheadRoom(it->second->bytes))
+                continue;
             Entry& e = *it->second;
             stats.cacheBytes -= e.bytes;
             aheadBytes += e.bytes;
@@ -1239,7 +1243,7 @@ struct Renderer::Impl {
         size_t bytes = static_cast<size_t>(u.tex.w) * u.tex.h * 4;
         bool hold = u.made.hold;
         if (index.count(u.key) ||
-            (hold ? !AheadRoom(bytes) || !Evict(bytes, true) : !Evict(bytes, true, 0))) {
+            (hold ? !MakeAheadRoom(bytes) || !Evict(bytes, true) : !Evict(bytes, true, 0))) {
             SDL_DestroyTexture(u.tex.t);
             return;
         }
@@ -1259,6 +1263,25 @@ struct Renderer::Impl {
     // First come, first kept: a scene's pictures are foreseen in the order they are drawn,
     // the backdrop first.
     bool AheadRoom(size_t bytes) const { return aheadBytes + bytes <= AheadBudget(); }
+
+    // Room for one more: when the room is full, the pictures of a screen foreseen a while ago
+    // that has not come (the parts of a scene that stayed hidden) go back among the cache's
+    // own, the oldest first. A screen's pictures come within a few frames of each other, so
+    // among them the first come is still the first kept.
+    bool MakeAheadRoom(size_t bytes) {
+        if (AheadRoom(bytes)) return true;
+        std::vector<Entry*> stale;
+        for (Entry& e : lru)
+            if (e.aheadUntil > 0 && e.aheadUntil + kAheadStaleDraws <= frames + kAheadKeptDraws)
+                stale.push_back(&e);
+        std::sort(stale.begin(), stale.end(),
+                  [](const Entry* a, const Entry* b) { return a->aheadUntil < b->aheadUntil; });
+        for (Entry* e : stale) {
+            if (AheadRoom(bytes)) break;
+            Settle(*e);
+        }
+        return AheadRoom(bytes);
+    }
 
     // Text in white, tinted when drawn. outline > 0: the outline alone, that much wider.
     // Emoji in the text are drawn in colour on a second layer of the same size (*emoji), so
