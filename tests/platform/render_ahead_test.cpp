@@ -153,6 +153,96 @@ TEST_F(RenderAheadTest, AForeseenTemplateIsMadeBeforeItsFirstFrame) {
     EXPECT_EQ(ahead.stats().rasterised, 1) << "it was not foreseen";
 }
 
+// A template's hidden part (a popup its controllers will show): its text is made on the worker
+// where there is room, the glyphs of its emoji too, and the font size of a text a controller
+// will set is opened ahead, so showing it opens no font and draws no glyph here.
+TEST_F(RenderAheadTest, AForeseenTemplatesHiddenPartsHaveTheirTextGlyphsAndFontsReady) {
+    Node* container = engine->CreateNode("Container");
+    auto proto = std::make_shared<Proto>();
+    proto->path = "levels/popup.json";
+    auto add = [&](int parent, Vec3 pos, const std::string& name) -> ProtoNode& {
+        ProtoNode& n = proto->nodes.emplace_back();
+        n.parent = parent;
+        n.position = pos;
+        n.name = name;
+        return n;
+    };
+    add(-1, {}, "Screen");
+    ProtoNode& popup = add(0, {}, "Popup");
+    popup.active = false;
+    auto label = [&](const std::string& name, Vec3 pos, const std::string& text, float size) {
+        ProtoNode& n = add(1, pos, name);
+        n.text = TextView{};
+        n.text->text = text;
+        n.text->fontSize = size;
+        n.text->outlineColor = Color::Black();
+        n.text->outlineWidth = 4;
+    };
+    label("Title", {0, 2, 0}, "Well done!", 70);
+    label("Count", {0, 0, 0}, "", 55);  // set by its controller when the popup shows
+    ProtoNode& star = add(1, {0, -2, 0}, "Star");
+    star.sprite = SpriteView{};
+    star.sprite->picture = EmojiPicture("🌟");
+    star.sprite->size = {1, 1};
+
+    engine->Foresee(Template{proto->path, proto}, container);
+    ahead.Draw(*engine);
+    EXPECT_EQ(ahead.stats().glyphsMade, 0) << "the star's glyph is the worker's to make";
+    ahead.FinishLookAhead();
+    ahead.Draw(*engine);  // what the worker made joins the cache and the glyphs
+
+    Node* shown = engine->Instantiate(*proto, container);
+    ASSERT_NE(shown, nullptr);
+    shown->Find("Popup/Count")->FindText()->text = "3 stars";
+    shown->Find("Popup")->SetActive(true);
+    ExpectSameAsPlain("the popup shows");
+    EXPECT_EQ(ahead.stats().fontsOpened, 0) << "every size was opened ahead";
+    EXPECT_EQ(ahead.stats().glyphsMade, 0) << "the star's glyph came from the worker";
+    EXPECT_EQ(ahead.stats().rasterised, 3) << "the star at its size, and both layers of the text set now";
+    EXPECT_GT(plain.stats().fontsOpened, 0);
+    EXPECT_GT(plain.stats().glyphsMade, 0);
+}
+
+// The room for coming screens is taken by a screen foreseen long ago that never came (a
+// scene's panel that stayed hidden): a screen foreseen now gets it, and its first frame makes
+// nothing.
+TEST_F(RenderAheadTest, AScreenForeseenNowTakesTheRoomOfOneForeseenLongAgo) {
+    constexpr size_t kPicture = 96 * 96 * 4;  // a 1 x 1 sprite
+    ahead.SetCacheBudget(16 * kPicture);      // the coming screens' room: six such pictures
+    Node* container = engine->CreateNode("Container");
+    container->SetPosition({20, 0, 0});  // off the screen: what stands in it is foreseen, not drawn
+    auto screen = [&](const std::string& path, float hue) {
+        auto proto = std::make_shared<Proto>();
+        proto->path = path;
+        proto->nodes.emplace_back().name = "Screen";
+        for (int i = 0; i < 5; ++i) {
+            ProtoNode& n = proto->nodes.emplace_back();
+            n.parent = 0;
+            n.position = {-2.0f + static_cast<float>(i), 0, 0};
+            n.sprite = SpriteView{};
+            n.sprite->picture =
+                ShapePicture(Shape::Kind::Circle, {hue, 0.1f * static_cast<float>(i), 0.5f, 1});
+            n.sprite->size = {1, 1};
+        }
+        return proto;
+    };
+    auto old = screen("levels/old.json", 0.2f), next = screen("levels/next.json", 0.8f);
+    engine->Foresee(Template{old->path, old}, container);
+    ahead.Draw(*engine);
+    ahead.FinishLookAhead();
+    for (int i = 0; i < 150; ++i) ahead.Draw(*engine);  // two seconds and a half: it did not come
+
+    engine->Foresee(Template{next->path, next}, container);
+    ahead.Draw(*engine);
+    ahead.FinishLookAhead();
+    ahead.Draw(*engine);
+    engine->Instantiate(*next, container);
+    container->SetPosition({0, 0, 0});
+    ExpectSameAsPlain("the screen foreseen now");
+    EXPECT_EQ(ahead.stats().rasterised, 0);
+    EXPECT_EQ(plain.stats().rasterised, 5);
+}
+
 // A popup scaling in: each size step is made on the worker a frame or two before it is drawn.
 TEST_F(RenderAheadTest, TheNextStepsOfAGrowthAreMadeAhead) {
     Node* card = Sprite("Card", {0, 0}, {4, 5}, ShapePicture(Shape::Kind::RoundRect, {1, 0.9f, 0.5f, 1}));

@@ -180,7 +180,8 @@ class WorkerFonts {
         return f;
     }
 
-    // The emoji at the colour font's own size, as the renderer's Glyph makes it.
+    // The emoji at the colour font's own size, as the renderer's Glyph makes it; empty when
+    // it cannot be drawn.
     Pixels Emoji(const std::string& emoji) {
         if (!emojiTried_) {
             emojiTried_ = true;
@@ -188,8 +189,13 @@ class WorkerFonts {
             if (!emoji_ && emojiPath_ != kFullEmojiFontPath)
                 emoji_ = OpenFont(kFullEmojiFontPath, kEmojiStrike);
         }
-        if (!emoji_) return {};
-        return SurfacePixels(TTF_RenderUTF8_Blended(emoji_, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!emoji_ || emoji.empty()) return {};
+        if (auto it = strikes_.find(emoji); it != strikes_.end()) return it->second;
+        if (strikes_.size() >= kStrikesKept) strikes_.clear();
+        Pixels p =
+            SurfacePixels(TTF_RenderUTF8_Blended(emoji_, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (p.w > 0 && p.h > 0) strikes_.emplace(emoji, p);
+        return p;
     }
 
     // Closes every font; the emoji are drawn from `path` from then on.
@@ -204,10 +210,13 @@ class WorkerFonts {
         CloseFont(emoji_);
         emoji_ = nullptr;
         emojiTried_ = false;
+        strikes_.clear();
     }
 
   private:
     static constexpr size_t kKept = 6;
+    static constexpr size_t kStrikesKept = 32;
+    std::unordered_map<std::string, Pixels> strikes_;  // emoji drawn lately, at the font's size
     std::list<std::pair<std::tuple<bool, int, int>, TTF_Font*>> open_;  // the last used first
     std::string emojiPath_;
     TTF_Font* emoji_ = nullptr;
@@ -505,6 +514,9 @@ struct Renderer::Impl {
         uploading.reset();
         comingProto.reset();
         textsAhead.clear();
+        hiddenTexts.clear();
+        hiddenEmoji.clear();
+        strikesAsked.clear();
         for (auto& e : lru)
             if (e.tex.t) SDL_DestroyTexture(e.tex.t);
         lru.clear();
@@ -668,6 +680,7 @@ struct Renderer::Impl {
         if (auto it = fonts.find(k); it != fonts.end()) return it->second;
         const char* path = bold ? kBoldFontPath : kFontPath;
         TTF_Font* f = OpenFont(path, px);
+        ++stats.fontsOpened;
         if (!f) {
             WarnOnce(std::string("render: cannot open the font ") + path + ": " + TTF_GetError());
         } else if (outline > 0) {
@@ -697,6 +710,7 @@ struct Renderer::Impl {
         if (auto it = glyphs.find(emoji); it != glyphs.end()) return it->second;
         SDL_Surface* s = nullptr;
         if (EmojiFont() && !emoji.empty()) {
+            ++stats.glyphsMade;
             s = ToArgb(TTF_RenderUTF8_Blended(emojiFont, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
             if (!s) WarnOnce("render: cannot draw the emoji \"" + emoji + "\": " + TTF_GetError());
         }
@@ -892,10 +906,43 @@ struct Renderer::Impl {
         return true;
     }
 
+    // ---- emoji made ahead ----
+    // Every size of an emoji is made from its glyph at the colour font's own size, and the
+    // first size drawn here costs that glyph (a third of a millisecond). The glyph of every
+    // emoji a coming screen holds, at any size, hidden or not, is made on the worker and
+    // joins this thread's glyphs when it is done.
+    static constexpr char kStrikeKey = 'G';  // before the emoji, in the worker's keys
+    std::set<std::string> strikesAsked;
+
+    void AheadStrike(const Picture& p) {
+        if (p.kind != Picture::Kind::Emoji || p.emoji.empty() || !jobs.threaded() || glyphs.count(p.emoji) ||
+            strikesAsked.size() >= kMaxTextsAhead || !strikesAsked.insert(p.emoji).second)
+            return;
+        jobs.Queue(
+            kStrikeKey + p.emoji, [fonts = workerFonts, emoji = p.emoji] { return fonts->Emoji(emoji); },
+            false);
+    }
+
+    // A glyph the worker made, into this thread's glyphs; false for any other picture.
+    bool AdoptStrike(const std::string& k, const MadePicture& made) {
+        if (k.empty() || k[0] != kStrikeKey) return false;
+        std::string emoji = k.substr(1);
+        const Pixels& p = made.pixels;
+        if (p.w <= 0 || p.h <= 0 || glyphs.count(emoji)) return true;  // one that failed is tried here
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return true;
+        for (int y = 0; y < p.h; ++y)
+            std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &p.argb[static_cast<size_t>(y) * p.w],
+                        static_cast<size_t>(p.w) * 4);
+        glyphs[emoji] = s;
+        return true;
+    }
+
     // node: the scene's node that holds it (null for a template's); at: where it will stand,
     // in drawable pixels, when that is known.
     void AheadSprite(const SpriteView& s, const Node* node, Vec3 ls, float rotation,
                      const SDL_FPoint* at = nullptr) {
+        AheadStrike(s.picture);
         if (s.picture.kind == Picture::Kind::None || s.color.a <= 0.002f) return;
         float sx = s.size.x * ls.x, sy = s.size.y * ls.y;
         float w = std::fabs(sx) * ppu, h = std::fabs(sy) * ppu;
@@ -910,6 +957,7 @@ struct Renderer::Impl {
 
     void AheadImage(const ImageView& im, const Node* node, const SDL_FRect& dst, float rotation,
                     bool placed) {
+        AheadStrike(im.picture);
         if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
         if (dst.w < 0.5f || dst.h < 0.5f || (rotation == 0 && SolidRect(im.picture))) return;
         if (placed && !OnScreen(dst)) return;
@@ -983,7 +1031,9 @@ struct Renderer::Impl {
 
     // A text's picture does not depend on the node's scale: one that waits at scale 0 to grow
     // in (a popup) is made ahead too. hold: as for a picture, one of a coming screen.
-    void AheadText(const TextView& tv, bool scene, bool hold = true) {
+    // hidden: a part of a coming screen that its controllers may show (a popup); its text is
+    // asked for when the worker has nothing else to do.
+    void AheadText(const TextView& tv, bool scene, bool hidden = false) {
         AheadFont(tv);
         if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
         int px = FontPx(tv.fontSize);
@@ -992,9 +1042,33 @@ struct Renderer::Impl {
         if (scene && !FirstLook(&tv, static_cast<float>(px), static_cast<float>(wrap))) return;
         for (int o : {0, outline}) {
             TextAhead t{tv.text, px, o, wrap, tv.bold, tv.align};
-            if (!QueueText(t, hold) && textsAhead.size() < kMaxTextsAhead) textsAhead.push_back(std::move(t));
+            if (hidden) {
+                if (hiddenTexts.size() < kMaxTextsAhead) hiddenTexts.push_back(std::move(t));
+            } else if (!QueueText(t, true) && textsAhead.size() < kMaxTextsAhead) {
+                textsAhead.push_back(std::move(t));
+            }
             if (outline == 0) break;
         }
+    }
+
+    // What a coming screen's hidden parts hold: their texts are asked of the worker after what
+    // the frame's look found to show, and kept where there is room; their emoji (a glyph costs
+    // the worker as much as a large picture) only while it has nothing else to do.
+    std::deque<TextAhead> hiddenTexts;
+    std::deque<Picture> hiddenEmoji;
+
+    void AheadHidden(const Picture& p) {
+        if (p.kind == Picture::Kind::Emoji && !p.emoji.empty() && hiddenEmoji.size() < kMaxTextsAhead)
+            hiddenEmoji.push_back(p);
+    }
+
+    // all: every one now, however busy the worker is.
+    void AskHidden(bool all = false) {
+        for (; !hiddenTexts.empty(); hiddenTexts.pop_front())
+            if (!QueueText(hiddenTexts.front(), false) && textsAhead.size() < kMaxTextsAhead)
+                textsAhead.push_back(std::move(hiddenTexts.front()));
+        for (; !hiddenEmoji.empty() && (all || jobs.queued() == 0); hiddenEmoji.pop_front())
+            AheadStrike(hiddenEmoji.front());
     }
 
     static bool HasEmoji(const std::string& s) {
@@ -1136,13 +1210,14 @@ struct Renderer::Impl {
                                 up.rotation + n.rotation,
                                 up.active && n.active});
             const Place me = comingAt.back();
-            if (n.text && !me.active) {
-                // A part the controllers will show (a popup), or set the text of: its font, and its
-                // text where there is room for it.
-                AheadText(*n.text, false, false);
+            if (!me.active) {
+                // A part the controllers will show (a popup), or set the text of: its font now,
+                // its emoji and text later.
+                if (n.sprite) AheadHidden(n.sprite->picture);
+                if (n.image) AheadHidden(n.image->picture);
+                if (n.text) AheadText(*n.text, false, true);
                 continue;
             }
-            if (!me.active) continue;
             SDL_FPoint c = ToPx(me.position.xy());
             if (n.image) {
                 float w = n.rectSize.x / kPixelsPerUnit * std::fabs(me.scale.x) * ppu;
@@ -1150,7 +1225,7 @@ struct Renderer::Impl {
                 AheadImage(*n.image, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, me.rotation, comingPlaced);
             }
             if (n.sprite) AheadSprite(*n.sprite, nullptr, me.scale, me.rotation, comingPlaced ? &c : nullptr);
-            if (n.text) AheadText(*n.text, false, !comingPlaced || OnScreen({c.x - 1, c.y - 1, 2, 2}));
+            if (n.text) AheadText(*n.text, false, comingPlaced && !OnScreen({c.x - 1, c.y - 1, 2, 2}));
         }
         if (comingAt.size() >= p.nodes.size()) comingProto.reset();
     }
@@ -1188,7 +1263,8 @@ struct Renderer::Impl {
             for (Entry& e : lru)
                 if (e.aheadUntil > 0 && e.aheadUntil <= frames) Settle(e);  // not drawn in time
         for (auto& f : jobs.TakeFinished())
-            if (finishedCount.emplace(f.first, 1).second) finished.push_back(std::move(f));
+            if (!AdoptStrike(f.first, f.second) && finishedCount.emplace(f.first, 1).second)
+                finished.push_back(std::move(f));
         while (Spare()) {
             if (!uploading) {
                 if (finished.empty()) break;
@@ -1395,6 +1471,7 @@ struct Renderer::Impl {
         for (Word& w : words)
             for (Piece& p : w.pieces) {
                 if (p.emoji) {
+                    ++stats.glyphsMade;
                     p.surface =
                         ToArgb(TTF_RenderUTF8_Blended(ef, p.s.c_str(), SDL_Color{255, 255, 255, 255}));
                     if (p.surface) p.w = std::max(1, static_cast<int>(std::lround(p.surface->w * scale)));
@@ -2509,6 +2586,8 @@ struct Renderer::Impl {
         stats.ownCopies = 0;
         stats.ownScaledCopies = 0;
         stats.hidden = 0;
+        stats.glyphsMade = 0;
+        stats.fontsOpened = 0;
         ++frames;
         // A restart's new engine counts its frames from the start again: what was judged
         // of the old one's pictures means nothing now.
@@ -2534,8 +2613,10 @@ struct Renderer::Impl {
         DrawNotice(e);
         DrawHelp();
         recording = false;
-        LookAhead(order);  // the worker makes them while this frame is drawn
+        // The worker makes them while this frame is drawn: what the game said is coming first.
         AheadOfComing(e);
+        LookAhead(order);
+        AskHidden();
         Redraw();
         SDL_RenderSetClipRect(sdl, nullptr);
         fullRedraw = !partialRedraws || !partialAllowed;
@@ -2991,6 +3072,7 @@ void Renderer::SetLookAhead(bool on, bool unhurried) {
 }
 
 void Renderer::FinishLookAhead() {
+    impl_->AskHidden(true);
     impl_->jobs.WaitIdle();
     impl_->MakeTextsAhead(true);
     impl_->Trim();

@@ -37,7 +37,8 @@
 // rounded up to the next 8 pixels so that a scaling tween reuses a few textures; the cache
 // is bounded and drops the least recently used first. With SetLookAhead, pictures made
 // ahead join the cache only in room that no picture of the last frame drawn holds. Text is cached per string
-// and size, in white, and tinted when drawn, so colour tweens never rasterise.
+// and size, in white, and tinted when drawn, so colour tweens never rasterise. The worker makes text
+// and emoji glyphs with fonts of its own (a font is used by one thread only).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,8 @@ struct RenderStats {
     int drawn = 0;                        // pictures drawn in the last frame
     int rasterised = 0;                   // cache misses in the last frame, made in it
     int madeAhead = 0;                    // cache misses in the last frame made ahead on the worker
+    int glyphsMade = 0;                   // emoji drawn from the colour font on this thread, last frame
+    int fontsOpened = 0;                  // font sizes opened on this thread in the last frame
     long cacheHits = 0, cacheMisses = 0;  // since start
     int cachedTextures = 0;               // in the cache now
     size_t cacheBytes = 0;
@@ -136,8 +139,10 @@ class Renderer {
     // On: pictures a coming frame will need are made ahead on a worker thread: those of
     // nodes off the screen or hidden (a level sliding in, the next level under a closed
     // curtain), the next size steps of a picture that grows, and the screen a loading
-    // scene will show. Textures hold what they would hold made on a miss, so frames are
-    // the same; only when the work is done changes. Off by default (tests count misses).
+    // scene will show, with its texts (hidden parts' too, where there is room), the glyphs of
+    // its emoji and the font sizes it uses. Textures hold what they would hold made on a miss,
+    // so frames are the same; only when the work is done changes. Off by default (tests count
+    // misses).
     // A frame does this work only while it has time to spare; unhurried, every frame does all
     // of it (tests and benchmarks, so that what is made ahead does not depend on the machine).
     void SetLookAhead(bool on, bool unhurried = false);
