@@ -50,6 +50,14 @@ void LevelBtn::OnEnable() {
     }
 }
 
+void LevelBtn::Update() {
+    // A finger down on an open level's button: its level is foreseen, so that its pictures are
+    // made while the finger lifts (the newest one's are made while the grid shows).
+    Input& in = Engine::Get().input();
+    if (in.PressedThisFrame() && in.selected() == node() && myLevelInt <= Storage::GetMaxLevel())
+        ForeseeLevel(node(), myLevelInt);
+}
+
 void LevelBtn::StartGame() {
     auto* root = RootGameobject::Of(node());
     if (Storage::GetMaxLevel() > 40 && myLevelInt > 40) {

@@ -16,6 +16,7 @@ class LevelBtn : public Controller {
 
     void Start() override;
     void OnEnable() override;
+    void Update() override;
     void StartGame();
 };
 

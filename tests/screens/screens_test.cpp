@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/data.h"
 #include "core/root_gameobject.h"
 #include "core/storage.h"
 #include "core/win.h"
@@ -161,6 +162,24 @@ TEST_F(Screens, FinishedAndCurrentLevelButtonsLookApart) {
     EXPECT_GE(d.y + d.h, b.y + b.h - 1e-3f);
     EXPECT_NE(done->image->picture.shape.fill, finished->image->picture.shape.fill);
     EXPECT_EQ(TextOf("LevelBtn_2/Done"), "02") << "the number shows on the finished look too";
+}
+
+// A finger down on an open level's button foresees that level, for its pictures to be made
+// while the finger lifts; a locked one foresees nothing.
+TEST_F(Screens, AFingerDownOnAnOpenLevelsButtonForeseesTheLevel) {
+    Boot("PlayOk");
+    Play("pref level 5\nrestart\nwait 0.5\ntap bound:PlayBtn\nwait 0.6");
+    auto newest = [&] {
+        const auto& c = engine().coming();
+        return c.empty() ? nullptr : c.back().proto.get();
+    };
+    EXPECT_EQ(newest(), DataGane::GetLevel(5).proto.get()) << "the grid's newest, as it shows";
+    Press("LevelBtn_8");
+    Release();
+    EXPECT_EQ(newest(), DataGane::GetLevel(5).proto.get()) << "locked";
+    Press("LevelBtn_2");
+    EXPECT_EQ(newest(), DataGane::GetLevel(2).proto.get());
+    Release();
 }
 
 // The question line sits on a card of its own that takes the other end of the scale from its
