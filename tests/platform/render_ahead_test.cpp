@@ -4,6 +4,7 @@
 // next one's pictures.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -325,6 +326,25 @@ TEST(PictureJobs, AJobIsMadeOnceAndHandedOverOnce) {
     PictureJobs none(false);  // a build without threads: everything is made when drawn
     EXPECT_FALSE(none.Queue("a", fill(0)));
     EXPECT_FALSE(none.Take("a"));
+}
+
+// What the jobs hold open between them (the worker's fonts) is let go on the worker once it
+// has made the last job queued; WaitIdle and Clear come back only after that.
+TEST(PictureJobs, TheWorkerRunsItsIdleHookAfterTheLastJob) {
+    PictureJobs jobs(true);
+    std::atomic<int> idle{0};
+    std::atomic<bool> made{false};
+    jobs.SetIdle([&] {
+        EXPECT_TRUE(made.load()) << "after the job";
+        ++idle;
+    });
+    ASSERT_TRUE(jobs.Queue("a", [&] {
+        made = true;
+        return Pixels{1, 1, {0xff000000u}};
+    }));
+    jobs.WaitIdle();
+    EXPECT_EQ(idle.load(), 1);
+    EXPECT_TRUE(jobs.Take("a")) << "the picture was handed over whole";
 }
 
 }  // namespace

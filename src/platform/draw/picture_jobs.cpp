@@ -20,6 +20,11 @@ PictureJobs::~PictureJobs() {
     if (worker_.joinable()) worker_.join();
 }
 
+void PictureJobs::SetIdle(std::function<void()> idle) {
+    std::lock_guard lk(mu_);
+    idle_ = std::move(idle);
+}
+
 bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold) {
     if (!threaded_) return false;
     {
@@ -99,10 +104,17 @@ void PictureJobs::Work() {
         made.opaque = AllOpaque(made.pixels);
         made.hold = job.hold;
         lk.lock();
-        busy_ = false;
         running_.clear();
         // Cleared while it was made: its key is no longer known, and the pixels are let go.
         if (known_.count(job.key)) finished_.emplace_back(std::move(job.key), std::move(made));
+        if (todo_.empty() && idle_) {
+            // Still busy: Clear and WaitIdle wait for it, a Take of the picture does not.
+            madeOne_.notify_all();
+            lk.unlock();
+            idle_();
+            lk.lock();
+        }
+        busy_ = false;
         madeOne_.notify_all();
     }
 }

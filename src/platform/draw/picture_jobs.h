@@ -53,6 +53,9 @@ class PictureJobs {
     std::vector<std::pair<std::string, MadePicture>> TakeFinished();
     // Drops everything queued or finished; waits for the one being made.
     void Clear();
+    // Run on the worker each time it has made the last job queued, before it waits for more
+    // (what the jobs hold open between them can be let go there); Clear and WaitIdle wait for it.
+    void SetIdle(std::function<void()> idle);
     // Waits until nothing is queued or being made.
     void WaitIdle();
     size_t queued() const;
@@ -77,6 +80,7 @@ class PictureJobs {
     std::vector<std::pair<std::string, MadePicture>> finished_;
     std::unordered_set<std::string> known_;  // queued, running or finished
     bool stop_ = false;
+    std::function<void()> idle_;
     std::thread worker_;
 };
 
