@@ -2159,25 +2159,21 @@ struct Renderer::Impl {
     // stretches and the place it goes, reckoned as SDL reckons them. False: nothing to draw.
     static bool ScaledParts(int w, int h, const SDL_Rect& at, const SDL_Rect& clip, SDL_Rect& from,
                             SDL_Rect& to) {
-        double sw = static_cast<double>(at.w) / w, sh = static_cast<double>(at.h) / h;
         double sx0 = 0, sy0 = 0, sx1 = w, sy1 = h;
         double dx0 = at.x - clip.x, dy0 = at.y - clip.y, dx1 = dx0 + at.w, dy1 = dy0 + at.h;
-        if (dx0 < 0) {
-            sx0 -= dx0 / sw;
-            dx0 = 0;
-        }
-        if (dx1 > clip.w) {
-            sx1 -= (dx1 - clip.w) / sw;
-            dx1 = clip.w;
-        }
-        if (dy0 < 0) {
-            sy0 -= dy0 / sh;
-            dy0 = 0;
-        }
-        if (dy1 > clip.h) {
-            sy1 -= (dy1 - clip.h) / sh;
-            dy1 = clip.h;
-        }
+        // One axis: the place cut to the clip's span [0, limit), the picture's part with it.
+        auto cut = [](double& s0, double& s1, double& d0, double& d1, double scale, int limit) {
+            if (d0 < 0) {
+                s0 -= d0 / scale;
+                d0 = 0;
+            }
+            if (d1 > limit) {
+                s1 -= (d1 - limit) / scale;
+                d1 = limit;
+            }
+        };
+        cut(sx0, sx1, dx0, dx1, static_cast<double>(at.w) / w, clip.w);
+        cut(sy0, sy1, dy0, dy1, static_cast<double>(at.h) / h, clip.h);
         dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
         from = {static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
                 static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
@@ -2263,12 +2259,19 @@ struct Renderer::Impl {
             }
             if (!found) continue;
             // Filled wherever it lands within a pixel of its place, whatever texture size it takes.
-            int x0 = static_cast<int>(std::ceil(d.x + 1)), y0 = static_cast<int>(std::ceil(d.y + 1));
-            int x1 = static_cast<int>(std::floor(d.x + d.w - 1)),
-                y1 = static_cast<int>(std::floor(d.y + d.h - 1));
-            SDL_Rect r = Intersect({x0, y0, x1 - x0, y1 - y0}, clip);
-            if (x1 > x0 && y1 > y0 && r.w > 0 && r.h > 0) covers.push_back({i, r});
+            SDL_Rect r = SurelyFilled(d, clip);
+            if (r.w > 0 && r.h > 0) covers.push_back({i, r});
         }
+    }
+
+    // The pixels a fill of the fractional place d sets wherever it lands within a pixel, inside
+    // the clip (empty when none surely are).
+    static SDL_Rect SurelyFilled(const SDL_FRect& d, const SDL_Rect& clip) {
+        int x0 = static_cast<int>(std::ceil(d.x + 1)), y0 = static_cast<int>(std::ceil(d.y + 1));
+        int x1 = static_cast<int>(std::floor(d.x + d.w - 1)),
+            y1 = static_cast<int>(std::floor(d.y + d.h - 1));
+        if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+        return Intersect({x0, y0, x1 - x0, y1 - y0}, clip);
     }
 
     // Whether every pixel of the box is filled by covers drawn after the current entry.
@@ -2730,13 +2733,13 @@ struct Renderer::Impl {
         if (ownBlends) FindOccluders(keep ? layer : cmds.size());
         // What is drawn over all of it needs no background (the first frame clears the bars
         // round the game area too).
-        bool hidden = !fullRedraw && dirty.w > 0 && dirty.h > 0 && Visible(SIZE_MAX, dirty, false).w <= 0;
-        if (hidden)
-            ;
-        else if (all)
-            Clear();
-        else if (dirty.w > 0 && dirty.h > 0)
-            ClearPart(dirty);
+        bool covered = !fullRedraw && dirty.w > 0 && dirty.h > 0 && Visible(SIZE_MAX, dirty, false).w <= 0;
+        if (!covered) {
+            if (all)
+                Clear();
+            else if (dirty.w > 0 && dirty.h > 0)
+                ClearPart(dirty);
+        }
         stats.redrawnPixels = dirty.w > 0 ? static_cast<long>(dirty.w) * dirty.h : 0;
         if (keep) under.resize(static_cast<size_t>(area.w) * area.h);
         if (dirty.w > 0 && dirty.h > 0)
@@ -2773,15 +2776,7 @@ struct Renderer::Impl {
                 r = c.bounds;
             } else if (c.kind == DrawCmd::Kind::Fill &&
                        (c.blend == SDL_BLENDMODE_NONE || (c.blend == SDL_BLENDMODE_BLEND && c.c[3] == 255))) {
-                if (!c.fractional) {
-                    r = c.bounds;
-                } else {  // filled wherever it lands within a pixel of its place
-                    int x0 = static_cast<int>(std::ceil(c.fr.x)) + 1,
-                        y0 = static_cast<int>(std::ceil(c.fr.y)) + 1;
-                    int x1 = static_cast<int>(std::floor(c.fr.x + c.fr.w)) - 1,
-                        y1 = static_cast<int>(std::floor(c.fr.y + c.fr.h)) - 1;
-                    if (x1 > x0 && y1 > y0) r = Intersect({x0, y0, x1 - x0, y1 - y0}, c.clip);
-                }
+                r = c.fractional ? SurelyFilled(c.fr, c.clip) : c.bounds;
             }
             if (r.w > 0 && r.h > 0) occluders.push_back({i, r});
         }
