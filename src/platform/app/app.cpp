@@ -249,7 +249,16 @@ class Session {
         ++launches;
         Engine& e = *engine_;
         if (!opts_.script.empty() && opts_.headless) e.log().SetQuietInfo(true);
-        if (clock) e.clock().Set(*clock);
+        if (clock) {
+            e.clock().Set(*clock);
+        } else if (opts_.headless) {
+            // A headless run starts at noon of its day (the machine's, or --date's): a script's
+            // minutes of play then never cross midnight because of when it happened to be run.
+            DateTime noon = e.clock().Now();
+            noon.hour = 12;
+            noon.minute = noon.second = 0;
+            e.clock().Set(noon);
+        }
         if (fill) e.ads().SetFill(*fill);
         e.audio().Init(opts_.headless, e.content().dir() + "/sounds");
         e.SetRenderer(rendererUp_ ? &renderer_ : nullptr);
