@@ -549,11 +549,13 @@ TEST_F(RenderTest, APictureTooBigForTheCacheIsDrawnWithoutEmptyingIt) {
 // pixels its picture would. A round rect with no rounding has the same picture and goes the
 // picture's way, so each case draws both and compares every pixel.
 TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
+    using Mask = SpriteView::Mask;
     struct Case {
         const char* what;
         Vec2 pos, size;
         Color fill, tint;
         bool image = false;
+        Mask mask = Mask::None;  // masked by a window that is its parent
     } cases[] = {
         {"opaque, between pixels", {0.013f, 0.37f}, {1.234f, 0.77f}, {0.2f, 0.6f, 0.9f, 1}, Color::White()},
         {"tinted", {-1, 1}, {2, 1}, {0.9f, 0.8f, 0.7f, 1}, {0.5f, 0.25f, 1, 1}},
@@ -566,11 +568,35 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
          Color::White()},
         {"see-through and wide", {0.5f, -2}, {40, 3}, {0, 0, 0, 0.55f}, {1, 1, 1, 0.8f}},
         {"a full-screen image", {0, 0}, {1080, 1920}, {0, 0, 0, 1}, {1, 1, 1, 0.5f}, true},
+        // the level change's curtain: a dark bigger than the screen, open in a round hole
+        {"outside a round hole, bigger than the screen",
+         {0.02f, -0.01f},
+         {6.2f, 10.6f},
+         {0.17f, 0.18f, 0.26f, 1},
+         Color::White(),
+         false,
+         Mask::VisibleOutsideRound},
+        {"outside the window, faded",
+         {0.3f, 0.1f},
+         {3.3f, 4.1f},
+         {0.9f, 0.2f, 0.2f, 1},
+         {1, 1, 1, 0.6f},
+         false,
+         Mask::VisibleOutside},
+        {"inside the window",
+         {-0.4f, 0.2f},
+         {3.1f, 2.2f},
+         {0.2f, 0.2f, 0.9f, 1},
+         Color::White(),
+         false,
+         Mask::VisibleInside},
     };
     Sprite("Under", {0, 0}, {4, 6}, ShapePicture(Shape::Kind::Ellipse, kGreen));
+    Node* window = Box("Window", {0.1f, -0.2f}, {1.7f, 2.3f}, kBlue);
     FrameImage under = Frame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        int rasterised = 0;
         auto frame = [&](Shape::Kind kind) {
             Node* n;
             if (c.image) {
@@ -581,15 +607,23 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
                 n->image->picture = ShapePicture(kind, c.fill);
                 n->image->color = c.tint;
             } else {
-                n = Sprite("Panel", c.pos, c.size, ShapePicture(kind, c.fill));
+                n = Sprite("Panel", c.pos, c.size, ShapePicture(kind, c.fill),
+                           c.mask == Mask::None ? nullptr : window);
                 n->sprite->color = c.tint;
+                n->sprite->mask = c.mask;
             }
             FrameImage f = Frame();
+            rasterised = renderer.stats().rasterised;
             engine->Destroy(n);
             engine->Step();
             return f;
         };
-        FrameImage plain = frame(Shape::Kind::Rect), picture = frame(Shape::Kind::RoundRect);
+        FrameImage plain = frame(Shape::Kind::Rect);
+        // Filled where it shows: nothing made (one bigger than the cache was made for every frame).
+        if (c.mask != Mask::None) {
+            EXPECT_EQ(rasterised, 0);
+        }
+        FrameImage picture = frame(Shape::Kind::RoundRect);
         ASSERT_EQ(plain.rgba.size(), picture.rgba.size());
         size_t differ = 0;
         for (size_t i = 0; i < plain.rgba.size(); ++i) differ += plain.rgba[i] != picture.rgba[i];

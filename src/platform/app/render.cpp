@@ -2351,23 +2351,37 @@ struct Renderer::Impl {
         }
         SDL_Rect hole{};
         bool has = MaskHole(n, hole);
+        // The whole picture, clipped to what the clip lets through: a rectangle of one colour
+        // is filled (the curtain's dark is bigger than the screen, too big to be kept as a
+        // texture: it was rasterised again for every frame it showed in), anything else
+        // copied from its texture.
+        Tex t;
+        bool solid = angle == 0 && SolidRect(s.picture);
+        bool stillSolid = solid && HoldsStill(n, ViewKind::Sprite, angle, w, h);
+        auto draw = [&] {
+            if (solid) {
+                DrawSolid(s.picture, dst, stillSolid, s.color);
+                return;
+            }
+            Blit(t, dst, angle, nullptr, flip, s.color);
+        };
         if (s.mask == SpriteView::Mask::VisibleInside) {
             if (!has) return;  // nothing to be seen through
             SDL_Rect r = Intersect(hole, clip);
             if (r.w <= 0 || r.h <= 0) return;
-            Tex t = texture();
+            if (!solid) t = texture();
             SetClip(r);
-            Blit(t, dst, angle, nullptr, flip, s.color);
+            draw();
             SetClip(clip);
             return;
         }
-        Tex t = texture();
+        if (!solid) t = texture();
         if (!has || hole.w <= 0 || hole.h <= 0) {
-            Blit(t, dst, angle, nullptr, flip, s.color);
+            draw();
             return;
         }
         if (s.mask == SpriteView::Mask::VisibleOutsideRound) {
-            BlitOutsideEllipse(t, dst, angle, flip, s.color, hole);
+            DrawOutsideEllipse(draw, hole);
             return;
         }
         // Everywhere but the hole: the bands above and below it, and beside it.
@@ -2383,16 +2397,17 @@ struct Renderer::Impl {
             SDL_Rect r = Intersect(b, clip);
             if (r.w <= 0 || r.h <= 0) continue;
             SetClip(r);
-            Blit(t, dst, angle, nullptr, flip, s.color);
+            draw();
         }
         SetClip(clip);
     }
 
     // Everywhere but the ellipse inscribed in the hole: whole bands above and below it, and
-    // beside it, row band by row band. The picture itself stays one cached texture however
-    // the hole grows, so an opening that changes every frame rasterises nothing.
-    void BlitOutsideEllipse(const Tex& t, const SDL_FRect& dst, double angle, int flip, Color color,
-                            const SDL_Rect& hole) {
+    // beside it, row band by row band, each drawn by draw() under its clip. The picture itself
+    // stays one cached texture (or a fill) however the hole grows, so an opening that changes
+    // every frame rasterises nothing.
+    template <class Draw>
+    void DrawOutsideEllipse(Draw&& draw, const SDL_Rect& hole) {
         constexpr int kBand = 2;
         int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
         float rx = float(hole.w) / 2, ry = float(hole.h) / 2;
@@ -2401,7 +2416,7 @@ struct Renderer::Impl {
             r = Intersect(r, clip);
             if (r.w <= 0 || r.h <= 0) return;
             SetClip(r);
-            Blit(t, dst, angle, nullptr, flip, color);
+            draw();
         };
         blit({clip.x, clip.y, clip.w, hole.y - clip.y});
         blit({clip.x, hole.y + hole.h, clip.w, cy1 - hole.y - hole.h});
