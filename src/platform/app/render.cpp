@@ -2651,7 +2651,19 @@ struct Renderer::Impl {
         Trim();  // what the frame kept past the budget
         MakeTextsAhead();
         Trim();
+        ReadyUnder();
         engine = nullptr;
+    }
+
+    // The buffer a fading dim keeps the screen under it in, its pages touched a piece at a
+    // time in frames with time to spare: made in the first frame of the first fade, a screen's
+    // worth of fresh memory cost that frame a millisecond of page faults.
+    static constexpr size_t kUnderPiece = 64 * 1024;  // pixels: a quarter of a megabyte
+    void ReadyUnder() {
+        size_t n = static_cast<size_t>(area.w) * area.h;
+        if (under.size() >= n || !Spare()) return;
+        under.reserve(n);
+        under.resize(std::min(n, under.size() + kUnderPiece));
     }
 
     // ---- putting the frame on the target ----
@@ -2662,8 +2674,9 @@ struct Renderer::Impl {
     bool underKept = false;       // under holds what lastCmds drew before their layer
     size_t lastLayer = 0;
     int layerStill = 0;  // frames the layer has stood as it is
-    // A layer that has stood this long (a popup open) lets its pixels go: the screen's worth of
-    // memory is kept only while it fades, and the first frame of a fade draws it all again.
+    // A layer that has stood this long (a popup open) stops keeping its pixels, and the first
+    // frame of a fade draws it all again. The buffer itself stays for the next fade: a screen's
+    // worth of fresh memory cost that first frame a millisecond of page faults.
     static constexpr int kKeepUnderFrames = 30;
 
     bool Big(const SDL_Rect& r) const {
@@ -2700,11 +2713,7 @@ struct Renderer::Impl {
         bool still = frame && lastLayer < lastCmds.size() && cmds[layer].Same(lastCmds[lastLayer]);
         layerStill = still ? layerStill + 1 : 0;
         if (layerStill > kKeepUnderFrames) frame = nullptr;
-        if (!frame) {
-            underKept = false;
-            under.clear();
-            under.shrink_to_fit();
-        }
+        if (!frame) underKept = false;
         stats.layerKept = false;
         SDL_Rect dirty = clip;
         if (!fullRedraw && frame && underKept) {
