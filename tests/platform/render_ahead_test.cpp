@@ -260,6 +260,42 @@ TEST_F(RenderAheadTest, TheNextStepsOfAGrowthAreMadeAhead) {
     EXPECT_EQ(made, 0) << "after the first two frames every step was ready";
 }
 
+// A popup popping in and shrinking away, as the game's do (a card and a button on it, scale
+// tweens with their overshoot): every size they will have is made on the worker from the
+// tweens, the steps and the picture at its own size where it holds still for a frame, and
+// kept though the pictures of a screen left fill the cache, so no frame after the first
+// makes a picture.
+TEST_F(RenderAheadTest, APopupsTweenedSizesAreAllMadeAhead) {
+    ahead.SetCacheBudget(2u << 20);
+    Node* screen = engine->CreateNode("Screen");
+    for (int i = 0; i < 6; ++i)
+        Sprite("Left" + std::to_string(i), {-2.5f + static_cast<float>(i), 3}, {2.4f, 2.4f},
+               ShapePicture(Shape::Kind::Circle, {0.2f * static_cast<float>(i), 0.5f, 0.3f, 1}), screen);
+    Node* card = Sprite("Card", {0, 0}, {2, 2.5f}, ShapePicture(Shape::Kind::RoundRect, {1, 0.9f, 0.5f, 1}));
+    Sprite("Button", {0, -0.8f}, {1.5f, 0.6f}, ShapePicture(Shape::Kind::RoundRect, {0.3f, 0.6f, 1, 1}),
+           card);
+    card->localScale = {0, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        ahead.Draw(*engine);
+        engine->Step();
+    }
+    screen->SetActive(false);
+    int made = 0;
+    auto play = [&](const char* what, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine->Step();
+            ExpectSameAsPlain((std::string(what) + ", frame " + std::to_string(i)).c_str());
+            if (i > 0) made += ahead.stats().rasterised;
+            ahead.FinishLookAhead();
+        }
+    };
+    tween::ScaleTo(card, 1.3f, 0.4f).SetEase(Ease::OutBack);
+    play("popping in", 30);
+    tween::ScaleTo(card, 0.0f, 0.3f).SetEase(Ease::InBack);
+    play("shrinking away", 24);
+    EXPECT_EQ(made, 0);
+}
+
 // The cache keeps a screen left a moment ago (the grid under a level) and, in room of its own,
 // the next screen's pictures; the churn of a growth (a new size step each frame) goes first
 // and pushes out neither, though it was drawn more lately than the screen left.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -419,6 +420,51 @@ TEST_F(TweenTest, ColourGoesToSpriteThenImageThenTextLabel) {
     EXPECT_EQ(picture->text->color.a, 1);
     EXPECT_EQ(bareDone, 1);  // nothing to colour: still runs its course
     EXPECT_TRUE(LogHas("*FadeTo on Bare*"));
+}
+
+// What the renderer asks to make a growing picture's sizes ahead: the scale a node's tweens
+// will have written some frames on is the one they do write then, to the bit, through a
+// delay (none written before it ends), the end, loops and a punch, with two tweens of one
+// node; a node whose tweens only move it has none.
+TEST_F(TweenTest, TheScaleSomeFramesOnIsTheOneWrittenThen) {
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> start;
+    };
+    const Case cases[] = {
+        {"pops in", [](Node* n) { tween::ScaleTo(n, 1.3f, 0.4f).SetEase(Ease::OutBack); }},
+        {"shrinks away", [](Node* n) { tween::ScaleTo(n, 0.0f, 0.3f).SetEase(Ease::InBack); }},
+        {"after a delay",
+         [](Node* n) {
+             tween::ScaleTo(n, {2, 0.5f, 1}, 0.2f).SetDelay(0.1f);
+         }},
+        {"loops", [](Node* n) { tween::ScaleTo(n, 2, 0.1f).SetLoops(3).SetEase(Ease::Linear); }},
+        {"punch",
+         [](Node* n) {
+             tween::PunchScale(n, {0.4f, 0.4f, 0}, 0.3f, 4, 0.5f);
+         }},
+        {"the later wins",
+         [](Node* n) {
+             tween::ScaleTo(n, 3, 0.5f);
+             tween::ScaleTo(n, 0.5f, 0.2f).SetDelay(0.05f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = Make(c.name);
+        n->localScale = {0.25f, 0.25f, 1};
+        c.start(n);
+        tween::MoveTo(n, {1, 1, 0}, 0.5f);
+        std::vector<std::optional<Vec3>> foreseen;
+        for (int k = 1; k <= 40; ++k) foreseen.push_back(engine().tweens().ScaleAfter(n, k, kFrameSeconds));
+        for (int k = 1; k <= 40; ++k) {
+            Frames(1);
+            EXPECT_EQ(foreseen[k - 1].value_or(Vec3{0.25f, 0.25f, 1}), n->localScale) << "frame " << k;
+        }
+    }
+    Node* still = Make("Still");
+    tween::MoveTo(still, {1, 1, 0}, 0.5f);
+    EXPECT_FALSE(engine().tweens().ScaleAfter(still, 1, kFrameSeconds));
 }
 
 TEST_F(TweenTest, FloatRunsFromAToBAndEndsOnB) {

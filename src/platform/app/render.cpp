@@ -24,6 +24,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/app/desktop_input.h"
 #include "platform/base/threads.h"
@@ -518,6 +519,7 @@ struct Renderer::Impl {
         hiddenTexts.clear();
         hiddenEmoji.clear();
         strikesAsked.clear();
+        sureSteps.clear();
         for (auto& e : lru)
             if (e.tex.t) SDL_DestroyTexture(e.tex.t);
         lru.clear();
@@ -603,6 +605,7 @@ struct Renderer::Impl {
             return it->second->tex;
         }
         ++stats.cacheMisses;
+        if (!sureSteps.empty()) sureSteps.erase(key);
         Tex t;
         if (uploading && uploading->key == key) {  // the rest of its rows now
             UploadRows(true);
@@ -807,8 +810,7 @@ struct Renderer::Impl {
     // that stands still is made at its own size and copied pixel for pixel; one whose size
     // changes (a scaling tween, a particle) shares the texture of its 8 px step, made at the
     // step's size and scaled a little when drawn.
-    // growth: how much w and h grew since the last engine frame, for one that grows.
-    Tex PictureTex(const Picture& p, float w, float h, bool still, Vec2 growth = {}) {
+    Tex PictureTex(const Picture& p, float w, float h, bool still) {
         int qw = Quantise(w), qh = Quantise(h);
         int rw = qw, rh = qh;
         if (still) {
@@ -817,9 +819,7 @@ struct Renderer::Impl {
         }
         if (!PictureKey(p, rw, rh)) return {};
         key.push_back(still ? 'S' : 'Q');
-        Tex t = Cached([&] { return Upload(Raster(p, rw, rh)); });
-        if (!still && (growth.x != 0 || growth.y != 0)) AheadOfGrowth(p, w, h, growth);
-        return t;
+        return Cached([&] { return Upload(Raster(p, rw, rh)); });
     }
 
     // The picture already turned (and mirrored), for a sprite that holds its angle: the
@@ -836,6 +836,8 @@ struct Renderer::Impl {
                                  flip & SDL_FLIP_VERTICAL));
         });
     }
+
+    enum class ViewKind : uint64_t { Sprite, Image };  // the two views of a node that show a picture
 
     // ---- pictures made ahead ----
     // A picture's pixels as a job for the worker: a copy of everything it needs, nothing
@@ -967,20 +969,92 @@ struct Renderer::Impl {
         AheadStill(im.picture, dst.w, dst.h, 0, 0);  // an image is turned when copied
     }
 
-    // A picture that grows (or shrinks) by `growth` a frame: the size steps of the next two
-    // frames, the way a popup scales in.
-    void AheadOfGrowth(const Picture& p, float w, float h, Vec2 growth) {
-        if (!lookAhead || !jobs.threaded()) return;
-        int qw0 = Quantise(w), qh0 = Quantise(h);
-        for (int k = 1; k <= 2; ++k) {
-            float nw = w + growth.x * static_cast<float>(k), nh = h + growth.y * static_cast<float>(k);
-            if (nw < 0.5f || nh < 0.5f) return;
-            int qw = Quantise(nw), qh = Quantise(nh);
-            if (qw == qw0 && qh == qh0) continue;
+    // The pictures a node's sprite or image that changes size will be drawn with in the
+    // next frames: made on the worker while this one is drawn. Where scale tweens of the
+    // node or of its parents change it (a popup grows in), the sizes they will give it, a
+    // step for each frame to come and the picture at its own size where it will hold still
+    // (turned: a still sprite's turned picture is made where it is drawn); else, for one that
+    // grew by `growth` since the last frame, the steps of the next two frames at that pace.
+    static constexpr int kTweenAheadFrames = 3;
+    void AheadOfGrowth(const Picture& p, const Node* n, ViewKind kind, float w, float h, bool still,
+                       Vec2 growth, bool turned) {
+        if (!lookAhead || !jobs.threaded() || p.kind == Picture::Kind::None) return;
+        Vec2 at;  // the size k frames on
+        bool tweened = SizeAfter(n, kind, 1, at);
+        if (!tweened && (still || (growth.x == 0 && growth.y == 0))) return;
+        Vec2 last{w, h};
+        for (int k = 1; k <= (tweened ? kTweenAheadFrames : 2); ++k) {
+            if (!tweened)
+                at = {w + growth.x * static_cast<float>(k), h + growth.y * static_cast<float>(k)};
+            else if (k > 1 && !SizeAfter(n, kind, k, at))
+                return;
+            bool shown = last.x >= 0.5f && last.y >= 0.5f;
+            bool holds = !shown || (std::fabs(at.x - last.x) < 0.5f && std::fabs(at.y - last.y) < 0.5f);
+            last = at;
+            if (at.x < 0.5f || at.y < 0.5f) {  // not drawn then
+                if (!tweened) return;
+                continue;
+            }
+            if (tweened && holds) {
+                if (turned) continue;
+                int rw = std::clamp(static_cast<int>(std::lround(at.x)), 1, kMaxPictureSide);
+                int rh = std::clamp(static_cast<int>(std::lround(at.y)), 1, kMaxPictureSide);
+                if (!PictureKey(p, rw, rh)) return;
+                key.push_back('S');
+                QueueStep(p, rw, rh, tweened, k);
+                continue;
+            }
+            int qw = Quantise(at.x), qh = Quantise(at.y);
             if (!PictureKey(p, qw, qh)) return;
             key.push_back('Q');
-            QueueAhead(p, qw, qh, 0, 0, false);
+            QueueStep(p, qw, qh, tweened, k);
         }
+    }
+
+    // A step of a growth under the scratch key, for `ahead` frames on. sure: the size a tween
+    // will give it, not a guess: its picture, made, may push out pictures of a screen left to
+    // be kept, as it would when made on the frame that draws it, and counts as drawn until
+    // that frame has come (the churn of the steps drawn before it would push it out first),
+    // one in the cache already too (a step drawn on the way up, for the way down).
+    std::unordered_set<std::string> sureSteps;
+    void QueueStep(const Picture& p, int w, int h, bool sure, int ahead) {
+        if (sure) {
+            if (auto it = index.find(key); it != index.end()) {
+                it->second->used = std::max(it->second->used, frames + static_cast<uint64_t>(ahead));
+                return;
+            }
+            if (sureSteps.size() >= kMaxSureSteps) sureSteps.clear();
+            sureSteps.insert(key);
+        }
+        QueueAhead(p, w, h, 0, 0, false);
+    }
+    static constexpr size_t kMaxSureSteps = 64;
+
+    // The size a node's sprite or image will be drawn at, in drawable pixels, after `steps`
+    // more engine frames of the scale tweens of it and of its parents, the rest as it is now;
+    // false when none of them runs.
+    bool SizeAfter(const Node* n, ViewKind kind, int steps, Vec2& size) const {
+        if (!engine) return false;
+        bool tweened = false;
+        Vec3 ls = ScaleAfter(n, steps, tweened);
+        if (!tweened) return false;
+        if (kind == ViewKind::Sprite) {
+            size = {std::fabs(n->sprite->size.x * ls.x) * ppu, std::fabs(n->sprite->size.y * ls.y) * ppu};
+        } else {  // as RectPx(WorldRect()) measures it
+            size = {n->rectSize.x / kPixelsPerUnit * std::fabs(ls.x) * ppu,
+                    n->rectSize.y / kPixelsPerUnit * std::fabs(ls.y) * ppu};
+        }
+        return true;
+    }
+
+    // Node::lossyScale with the scales the tweens will have written by then.
+    Vec3 ScaleAfter(const Node* n, int steps, bool& tweened) const {
+        std::optional<Vec3> s = engine->tweens().ScaleAfter(n, steps, kFrameSeconds);
+        tweened = tweened || s.has_value();
+        Vec3 local = s ? *s : n->localScale;
+        if (!n->parent()) return local;
+        Vec3 p = ScaleAfter(n->parent(), steps, tweened);
+        return {p.x * local.x, p.y * local.y, p.z * local.z};
     }
 
     // Every node of the scene, on the screen or not, hidden or not: what it will need when it
@@ -1317,18 +1391,19 @@ struct Renderer::Impl {
     }
 
     // A whole picture from the worker into the cache: a coming screen's in room of its own
-    // (made where no picture of the last frame is), a step of a growth (a guess) only in room
-    // other passing steps held.
+    // (made where no picture of the last frame is), a step of a growth only in room other
+    // passing steps held (a sure one: or pictures of a screen left).
     void Keep(Uploading u) {
         size_t bytes = static_cast<size_t>(u.tex.w) * u.tex.h * 4;
         bool hold = u.made.hold;
+        bool sure = sureSteps.erase(u.key) > 0;
         if (index.count(u.key) ||
-            (hold ? !MakeAheadRoom(bytes) || !Evict(bytes, true) : !Evict(bytes, true, 0))) {
+            (hold ? !MakeAheadRoom(bytes) || !Evict(bytes, true) : !Evict(bytes, true, sure ? 1 : 0))) {
             SDL_DestroyTexture(u.tex.t);
             return;
         }
-        lru.push_front(
-            {std::move(u.key), u.tex, bytes, hold ? 0 : frames, 0, hold ? frames + kAheadKeptDraws : 0});
+        uint64_t used = hold ? 0 : sure ? frames + kTweenAheadFrames : frames;
+        lru.push_front({std::move(u.key), u.tex, bytes, used, 0, hold ? frames + kAheadKeptDraws : 0});
         index.emplace(lru.front().key, lru.begin());
         (hold ? aheadBytes : stats.cacheBytes) += bytes;
     }
@@ -1812,7 +1887,6 @@ struct Renderer::Impl {
         uint64_t seen;
         bool changed = false;  // in the frame it was last seen
     };
-    enum class ViewKind : uint64_t { Sprite, Image };
     static uint64_t TurnKey(const Node* n, ViewKind kind) {
         // Slots are few (live objects); 31 bits of generation is more than any run reaches.
         return (uint64_t{n->slot()} << 32) | (uint64_t{n->generation() & 0x7fffffffu} << 1) |
@@ -2333,8 +2407,10 @@ struct Renderer::Impl {
         auto texture = [&] {
             Vec2 growth;
             bool still = HoldsStill(n, ViewKind::Sprite, angle, w, h, &growth);
-            if (angle == 0 || !still) return PictureTex(s.picture, w, h, still, growth);
-            Tex t = TurnedTex(s.picture, w, h, angle, flip);
+            Tex t = angle == 0 || !still ? PictureTex(s.picture, w, h, still) : Tex{};
+            AheadOfGrowth(s.picture, n, ViewKind::Sprite, w, h, still, growth, angle != 0);
+            if (angle == 0 || !still) return t;
+            t = TurnedTex(s.picture, w, h, angle, flip);
             dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
             angle = 0;
             flip = 0;
@@ -2442,8 +2518,9 @@ struct Renderer::Impl {
             return;
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
             return;
-        Blit(PictureTex(im.picture, dst.w, dst.h, still, growth), dst, -n->rotation(), nullptr,
-             Flips(ls.x < 0, ls.y < 0), im.color);
+        Tex t = PictureTex(im.picture, dst.w, dst.h, still);
+        AheadOfGrowth(im.picture, n, ViewKind::Image, dst.w, dst.h, still, growth, false);
+        Blit(t, dst, -n->rotation(), nullptr, Flips(ls.x < 0, ls.y < 0), im.color);
     }
 
     int FontPx(float refPx) const {

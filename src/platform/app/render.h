@@ -138,7 +138,8 @@ class Renderer {
     void SetOwnBlends(bool on);
     // On: pictures a coming frame will need are made ahead on a worker thread: those of
     // nodes off the screen or hidden (a level sliding in, the next level under a closed
-    // curtain), the next size steps of a picture that grows, and the screen a loading
+    // curtain), the next size steps of a picture that grows (every size a scale tween will
+    // give it in the next frames, a popup popping in), and the screen a loading
     // scene will show, with its texts (hidden parts' too, where there is room), the glyphs of
     // its emoji and the font sizes it uses. Textures hold what they would hold made on a miss,
     // so frames are the same; only when the work is done changes. Off by default (tests count

@@ -417,6 +417,61 @@ struct Tweens::Impl {
         Apply(t, t.duration > 0 ? local / t.duration : 1);
     }
 
+    // What Step would leave the node's scale at after `steps` more steps of dt, without
+    // writing it: its scale tweens stepped together in Step's order, each taking its start
+    // value from the scale as it is when its delay runs out.
+    std::optional<Vec3> ScaleAfter(const Node* n, int steps, double dt) const {
+        struct Run {
+            const TweenData* t;
+            double elapsed, delay;
+            bool started, done;
+            Vec3 from;
+            int loopsDone;
+        };
+        std::vector<Run> runs;
+        for (auto* list : {&active, &pending})
+            for (auto& t : *list)
+                if (!t->finished && (t->kind == Kind::Scale || t->kind == Kind::Punch) &&
+                    t->node.get() == n && !TargetGone(*t))
+                    runs.push_back({t.get(), t->elapsed, t->delay, t->started, false, t->from, t->loopsDone});
+        if (runs.empty()) return std::nullopt;
+        Vec3 scale = n->localScale;
+        bool wrote = false;
+        for (int i = 0; i < steps; ++i)
+            for (Run& r : runs) {
+                const TweenData& t = *r.t;
+                if (r.done) continue;
+                r.elapsed += dt;
+                if (!r.started) {
+                    if (r.elapsed + kEndSlack < r.delay) continue;
+                    r.started = true;
+                    r.from = scale;
+                }
+                double local = r.elapsed - r.delay, u = -1;
+                while (local + kEndSlack >= t.duration) {
+                    if (t.loops >= 0 && r.loopsDone + 1 >= t.loops) {
+                        r.done = true;
+                        u = 1;
+                        break;
+                    }
+                    ++r.loopsDone;
+                    if (t.duration <= 0) {
+                        u = 1;
+                        break;
+                    }
+                    r.delay += t.duration;
+                    local -= t.duration;
+                }
+                if (u < 0) u = local / t.duration;
+                scale = t.kind == Kind::Punch ? r.from + t.to * static_cast<float>(PunchOffset(t, u))
+                        : u >= 1              ? t.to
+                                              : Lerp(r.from, t.to, EaseValue(t.ease, static_cast<float>(u)));
+                wrote = true;
+            }
+        if (!wrote) return std::nullopt;
+        return scale;
+    }
+
     void Step(double dt) {
         for (auto& t : pending) active.push_back(std::move(t));
         pending.clear();
@@ -502,6 +557,10 @@ Tweens::~Tweens() {
 }
 void Tweens::Step(float dt) {
     impl_->Step(dt);
+}
+
+std::optional<Vec3> Tweens::ScaleAfter(const Node* n, int steps, float dt) const {
+    return impl_->ScaleAfter(n, steps, dt);
 }
 
 void Tweens::Clear() {

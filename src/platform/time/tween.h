@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -109,6 +110,10 @@ class Tweens {
     ~Tweens();
     void Step(float dt);  // advances every tween by dt seconds of unscaled time
     void Clear();
+    // The local scale the node's scale tweens will have written by the end of `steps` more
+    // steps of dt, as Step would write it (no callback runs, and tweens made meanwhile are
+    // not known); nullopt when they write none in those steps.
+    std::optional<Vec3> ScaleAfter(const Node* n, int steps, float dt) const;
     struct Impl;
     Impl& impl() { return *impl_; }
 
