@@ -33,6 +33,7 @@
 #include "platform/draw/blit.h"
 #include "platform/draw/picture_jobs.h"
 #include "platform/draw/render_raster.h"
+#include "platform/draw/stretch.h"
 #include "platform/engine.h"
 #include "platform/registry/proto.h"
 #include "platform/scene/draw_order.h"
@@ -2101,7 +2102,8 @@ struct Renderer::Impl {
         bool ok[2][2] = {};  // blended: [scaled][tinted]
         bool plain = false;  // at its own size, unblended
     } copyCheck;
-    std::vector<uint32_t> stretched;  // a scaled picture before it is blended
+    LinearStretch stretch;            // SDL's linear stretch of a scaled copy, ours
+    std::vector<uint32_t> stretched;  // a row of a scaled picture before it is blended
 
     void CheckCopies(uint32_t format) {
         copyCheck = {format, true, {}, false};
@@ -2123,16 +2125,20 @@ struct Renderer::Impl {
         for (uint32_t& u : under) u = next();
         const Uint8 tints[4][4] = {
             {255, 255, 255, 255}, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 180, 255, 30}};
-        // At its own size, then scaled inside the frame and across its edges, each clipped.
-        const SDL_Rect places[3][2] = {{{30, 9, kW, kH}, {0, 0, kFrameW, kFrameH}},
-                                       {{5, 2, 301, 19}, {7, 3, 290, 17}},
-                                       {{-9, -3, 173, 29}, {2, 1, 300, 20}}};
+        // At its own size, then scaled up and down inside the frame and across its edges,
+        // each clipped.
+        const SDL_Rect places[][2] = {{{30, 9, kW, kH}, {0, 0, kFrameW, kFrameH}},
+                                      {{5, 2, 301, 19}, {7, 3, 290, 17}},
+                                      {{-9, -3, 173, 29}, {2, 1, 300, 20}},
+                                      {{11, 4, 199, 5}, {14, 0, 180, kFrameH}},
+                                      {{-20, 20, 231, 6}, {0, 0, kFrameW, kFrameH}}};
+        constexpr int kPlaces = sizeof(places) / sizeof(places[0]);
         bool seen[2][2] = {{true, true}, {true, true}};
         bool tried = t && SDL_UpdateTexture(t, nullptr, src.data(), kW * 4) == 0 &&
                      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0 &&
                      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) == 0;
         for (int k = 0; k < 4 && tried; ++k)
-            for (int p = 0; p < 3 && tried; ++p) {
+            for (int p = 0; p < kPlaces && tried; ++p) {
                 for (SDL_Surface* s : {dst, mine})
                     for (int y = 0; y < kFrameH; ++y)
                         std::copy_n(
@@ -2179,52 +2185,43 @@ struct Renderer::Impl {
     // Blends pixels (w x h at its pitch) into the frame at `at`, shown only within `clip` (in
     // the frame), as SDL's software renderer copies a texture of them: at its own size by one
     // blend; scaled, stretched first as SDL stretches it (the whole picture when its place
-    // crosses the frame's edge, else the part the clip shows) and then blended. False when it
-    // cannot (SDL draws it).
+    // crosses the frame's edge, else the part the clip shows) and then blended, a row at a
+    // time. False when it cannot (SDL draws it).
     bool CopyInto(SDL_Surface* frame, const void* px, int pitch, int w, int h, const SDL_Rect& at,
                   const SDL_Rect& clipIn, const Uint8 c[4]) {
         SDL_Rect clipR = Intersect(clipIn, SDL_Rect{0, 0, frame->w, frame->h});
         CopyBlend how{c[0], c[1], c[2], c[3], frame->format->Amask != 0};
         bool tinted = c[0] != 255 || c[1] != 255 || c[2] != 255 || c[3] != 255;
-        auto blend = [&](const void* from, int fromPitch, int sx, int sy, const SDL_Rect& q) {
-            for (int y = 0; y < q.h; ++y) {
-                auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(from) +
-                                                            (sy + y) * fromPitch) +
-                          sx;
-                auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) +
-                                                      (q.y + y) * frame->pitch) +
-                          q.x;
-                if (tinted)
-                    ModulateBlendRow(s, d, q.w, how);
-                else
-                    BlendPixelAlphaRow(s, d, q.w);
-            }
+        auto blendRow = [&](const uint32_t* s, int x, int y, int n) {
+            auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + x;
+            if (tinted)
+                ModulateBlendRow(s, d, n, how);
+            else
+                BlendPixelAlphaRow(s, d, n);
         };
         if (at.w == w && at.h == h) {
             SDL_Rect q = Intersect(clipR, at);
-            if (q.w > 0 && q.h > 0) blend(px, pitch, q.x - at.x, q.y - at.y, q);
+            for (int y = q.y; y < q.y + q.h && q.w > 0; ++y)
+                blendRow(
+                    reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(px) + (y - at.y) * pitch) +
+                        (q.x - at.x),
+                    q.x, y, q.w);
             return true;
         }
-        if (w > 65535 || h > 65535 || at.w > 65535 || at.h > 65535) return false;
-        // The part of the picture stretched, and where it goes.
+        // The part of the picture stretched and the place it is stretched to; the pixels of
+        // that place shown (across the frame's edge, the clip's part of it).
         SDL_Rect from{0, 0, w, h}, to = at;
         bool across = at.x < 0 || at.y < 0 || at.x + at.w > frame->w || at.y + at.h > frame->h;
         if (!across && !ScaledParts(w, h, at, clipR, from, to)) return true;
-        if (to.w <= 0 || to.h <= 0) return true;
-        SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(px), w, h, 32, pitch,
-                                                             SDL_PIXELFORMAT_ARGB8888);
-        stretched.resize(static_cast<size_t>(to.w) * to.h);
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(stretched.data(), to.w, to.h, 32, to.w * 4,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        bool ok = in && out && SDL_SoftStretchLinear(in, &from, out, nullptr) == 0;
-        if (in) SDL_FreeSurface(in);
-        if (out) SDL_FreeSurface(out);
-        if (!ok) return false;
-        if (across) {
-            SDL_Rect q = Intersect(clipR, at);
-            if (q.w > 0 && q.h > 0) blend(stretched.data(), to.w * 4, q.x - at.x, q.y - at.y, q);
-        } else {
-            blend(stretched.data(), to.w * 4, 0, 0, to);
+        SDL_Rect q = across ? Intersect(clipR, at) : to;
+        if (to.w <= 0 || to.h <= 0 || q.w <= 0 || q.h <= 0) return true;
+        auto* part =
+            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(px) + from.y * pitch) + from.x;
+        if (!stretch.Start(part, from.w, from.h, pitch, to.w, to.h, q.x - to.x, q.w)) return false;
+        stretched.resize(static_cast<size_t>(q.w));
+        for (int y = q.y; y < q.y + q.h; ++y) {
+            stretch.Row(y - to.y, stretched.data());
+            blendRow(stretched.data(), q.x, y, q.w);
         }
         return true;
     }
