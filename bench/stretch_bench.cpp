@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/draw/lanes.h"
 #include "platform/draw/stretch.h"
 
 namespace aha {
@@ -52,13 +53,13 @@ BENCHMARK(BM_StretchCardSdl)->Arg(90)->Arg(107);
 
 void BM_StretchCard(benchmark::State& state) {
     std::vector<uint32_t> card = Card(), out(static_cast<size_t>(ToW(state)) * ToH(state));
-    SetStretchLanes(static_cast<int>(state.range(1)));
+    LimitDrawLanes(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         StretchLinear(card.data(), kCardW, kCardH, kCardW * 4, out.data(), ToW(state), ToH(state),
                       ToW(state) * 4);
         benchmark::DoNotOptimize(out.data());
     }
-    SetStretchLanes(8);
+    LimitDrawLanes(8);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(out.size()));
 }
 BENCHMARK(BM_StretchCard)->Args({90, 8})->Args({90, 4})->Args({107, 8})->Args({107, 4});

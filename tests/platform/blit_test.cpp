@@ -1,12 +1,14 @@
 // Our blends of a picture into the frame give SDL's pixels to the bit: every alpha over every
 // pair of picture and frame bytes, into frames with and without an alpha byte, untinted and
-// tinted, compared with SDL's own blit of the same surfaces.
+// tinted, by each width of our loops, compared with SDL's own blit of the same surfaces.
 #include "platform/draw/blit.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/draw/lanes.h"
 
 namespace aha {
 namespace {
@@ -50,31 +52,42 @@ struct Surfaces {
     }
 };
 
-// Blends the whole picture with SDL and with ours (rows of odd lengths too, so the loops'
-// tails are checked); the number of pixels that differ, and the first.
+// Blends the whole picture with SDL and with ours, by each width of our loops (rows of odd
+// lengths too, so the loops' tails are checked); the number of pixels that differ, and the
+// first with the width it was found at.
 template <class Ours>
-size_t Differences(Uint32 dstFormat, const Uint8 tint[4], Ours ours, uint32_t* first) {
+size_t Differences(Uint32 dstFormat, const Uint8 tint[4], Ours ours, uint32_t* first, int* firstLanes) {
     Surfaces t(dstFormat);
     EXPECT_TRUE(t.src && t.dst);
     if (!t.src || !t.dst) return 1;
-    std::vector<uint32_t> mine(static_cast<size_t>(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        std::copy_n(t.Row(t.dst, y), kSide, &mine[static_cast<size_t>(y) * kSide]);
-        int cut = 1 + y % 7;  // two pieces of a row: lengths not a multiple of four
-        ours(t.Row(t.src, y), &mine[static_cast<size_t>(y) * kSide], cut);
-        ours(t.Row(t.src, y) + cut, &mine[static_cast<size_t>(y) * kSide] + cut, kSide - cut);
+    std::vector<uint32_t> mine[3];
+    const int widths[3] = {8, 4, 1};
+    for (int w = 0; w < 3; ++w) {
+        LimitDrawLanes(widths[w]);
+        mine[w].resize(static_cast<size_t>(kSide) * kSide);
+        for (int y = 0; y < kSide; ++y) {
+            uint32_t* row = &mine[w][static_cast<size_t>(y) * kSide];
+            std::copy_n(t.Row(t.dst, y), kSide, row);
+            int cut = 1 + y % 7;  // two pieces of a row: lengths not a multiple of four
+            ours(t.Row(t.src, y), row, cut);
+            ours(t.Row(t.src, y) + cut, row + cut, kSide - cut);
+        }
     }
+    LimitDrawLanes(8);
     SDL_SetSurfaceBlendMode(t.src, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceColorMod(t.src, tint[0], tint[1], tint[2]);
     SDL_SetSurfaceAlphaMod(t.src, tint[3]);
     EXPECT_EQ(SDL_BlitSurface(t.src, nullptr, t.dst, nullptr), 0) << SDL_GetError();
     size_t wrong = 0;
-    for (int y = 0; y < kSide; ++y) {
-        const uint32_t* sdl = t.Row(t.dst, y);
-        for (int x = 0; x < kSide; ++x)
-            if (sdl[x] != mine[static_cast<size_t>(y) * kSide + x] && wrong++ == 0)
-                *first = static_cast<uint32_t>(y) * kSide + static_cast<uint32_t>(x);
-    }
+    for (int w = 0; w < 3; ++w)
+        for (int y = 0; y < kSide; ++y) {
+            const uint32_t* sdl = t.Row(t.dst, y);
+            for (int x = 0; x < kSide; ++x)
+                if (sdl[x] != mine[w][static_cast<size_t>(y) * kSide + x] && wrong++ == 0) {
+                    *first = static_cast<uint32_t>(y) * kSide + static_cast<uint32_t>(x);
+                    *firstLanes = widths[w];
+                }
+        }
     return wrong;
 }
 
@@ -90,9 +103,10 @@ TEST(Blit, AnUntintedCopyBlendsAsSDLsBlitterDoes) {
     for (Uint32 f : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
         SCOPED_TRACE(Name(f));
         uint32_t first = 0;
-        size_t wrong = Differences(f, none, BlendPixelAlphaRow, &first);
-        EXPECT_EQ(wrong, 0u) << "first at alpha " << (first >> 16) << ", picture " << ((first >> 8) & 255)
-                             << ", frame " << (first & 255);
+        int lanes = 0;
+        size_t wrong = Differences(f, none, BlendPixelAlphaRow, &first, &lanes);
+        EXPECT_EQ(wrong, 0u) << "first by " << lanes << " lanes at alpha " << (first >> 16) << ", picture "
+                             << ((first >> 8) & 255) << ", frame " << (first & 255);
     }
 }
 
@@ -105,11 +119,12 @@ TEST(Blit, ATintedOrFadedCopyBlendsAsSDLsBlitterDoes) {
                          std::to_string(tint[3]));
             CopyBlend how{tint[0], tint[1], tint[2], tint[3], f == SDL_PIXELFORMAT_ARGB8888};
             uint32_t first = 0;
+            int lanes = 0;
             size_t wrong = Differences(
                 f, tint, [&](const uint32_t* s, uint32_t* d, int n) { ModulateBlendRow(s, d, n, how); },
-                &first);
-            EXPECT_EQ(wrong, 0u) << "first at alpha " << (first >> 16) << ", picture " << ((first >> 8) & 255)
-                                 << ", frame " << (first & 255);
+                &first, &lanes);
+            EXPECT_EQ(wrong, 0u) << "first by " << lanes << " lanes at alpha " << (first >> 16)
+                                 << ", picture " << ((first >> 8) & 255) << ", frame " << (first & 255);
         }
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/content/content.h"
 #include "platform/draw/blend_table.h"
+#include "platform/draw/lanes.h"
 #include "platform/draw/render_raster.h"
 #include "platform/engine.h"
 #include "platform/scene/draw_order.h"
@@ -163,7 +164,7 @@ TEST(Raster, ResampleKeepsEdgesFromDarkening) {
 }
 
 // A one-colour blend is applied by a sum where its tables are one, else by the tables; either
-// way each pixel gets its bytes' table entries, four pixels at a time or one at a time.
+// way each pixel gets its bytes' table entries, eight or four pixels at a time or one at a time.
 TEST(BlendTable, AppliesItsTablesByWhicheverWayFits) {
     struct Case {
         const char* what;
@@ -184,14 +185,18 @@ TEST(BlendTable, AppliesItsTablesByWhicheverWayFits) {
         if (c.linear) {
             EXPECT_EQ(t.shift8, c.shift8);
         }
-        std::vector<uint32_t> from(1031), to(from.size(), 0);  // not a whole number of fours
+        std::vector<uint32_t> from(1031), to(from.size(), 0);  // not a whole number of eights
         for (size_t i = 0; i < from.size(); ++i) from[i] = static_cast<uint32_t>(i * 2654435761u);
-        t.Apply(from.data(), to.data(), static_cast<int>(from.size()));
-        size_t wrong = 0;
-        for (size_t i = 0; i < from.size(); ++i)
-            for (int b = 0; b < 4; ++b)
-                wrong += (to[i] >> (8 * b) & 255) != t.lut[b][from[i] >> (8 * b) & 255];
-        EXPECT_EQ(wrong, 0u);
+        for (int lanes : {8, 4, 1}) {
+            LimitDrawLanes(lanes);
+            t.Apply(from.data(), to.data(), static_cast<int>(from.size()));
+            size_t wrong = 0;
+            for (size_t i = 0; i < from.size(); ++i)
+                for (int b = 0; b < 4; ++b)
+                    wrong += (to[i] >> (8 * b) & 255) != t.lut[b][from[i] >> (8 * b) & 255];
+            EXPECT_EQ(wrong, 0u) << lanes << " lanes";
+        }
+        LimitDrawLanes(8);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/draw/lanes.h"
+
 namespace aha {
 namespace {
 
@@ -34,8 +36,8 @@ std::vector<uint32_t> RandomPixels(size_t n, uint32_t seed) {
 
 // The stretch's paths taken no wider than `widest` while it lives.
 struct Lanes {
-    explicit Lanes(int widest) { SetStretchLanes(widest); }
-    ~Lanes() { SetStretchLanes(8); }
+    explicit Lanes(int widest) { LimitDrawLanes(widest); }
+    ~Lanes() { LimitDrawLanes(8); }
 };
 
 // SDL's stretch of the part, toW x toH.

@@ -24,4 +24,10 @@ void BlendPixelAlphaRow(const uint32_t* src, uint32_t* dst, int n);
 // its alpha, then d = s + (255 - a) * d / 255; into XRGB the alpha byte is 0.
 void ModulateBlendRow(const uint32_t* src, uint32_t* dst, int n, const CopyBlend& how);
 
+// n pixels of `from` into `to` (the same pixels, in place), each byte v of lane b becoming
+// add[b] + k[b] * v / 255, or add[b] + (k[b] * v >> 8) with shift8: a one-colour blend whose
+// tables are sums (see blend_table.h). Each result must fit its byte.
+void BlendLinearRow(const uint32_t* from, uint32_t* to, int n, const uint32_t add[4], const uint32_t k[4],
+                    bool shift8);
+
 }  // namespace aha

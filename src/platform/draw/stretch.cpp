@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/draw/lanes.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// Processors with 256-bit lanes take them, found when first asked (the build stays plain x86-64).
-#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define AHA_STRETCH_AVX2 1
+#if AHA_DRAW_AVX2
 #include <immintrin.h>
-#else
-#define AHA_STRETCH_AVX2 0
 #endif
 
 namespace aha {
@@ -103,7 +101,7 @@ int BlendColumnsSse2(const uint16_t* v, const int32_t* at, const int16_t* weight
 }
 #endif
 
-#if AHA_STRETCH_AVX2
+#if AHA_DRAW_AVX2
 // The same with 256-bit lanes, for processors that have them: eight pixels at a time.
 __attribute__((target("avx2"))) int BlendRowsAvx2(const uint32_t* a, const uint32_t* b, int f, int x, int x1,
                                                   uint16_t* v) {
@@ -148,20 +146,9 @@ __attribute__((target("avx2"))) int BlendColumnsAvx2(const uint16_t* v, const in
     }
     return j;
 }
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
-int widestLanes = 8;
-
 }  // namespace
-
-void SetStretchLanes(int widest) {
-    widestLanes = widest;
-}
 
 bool LinearStretch::Start(const uint32_t* src, int w, int h, int pitch, int toW, int toH, int x0, int n) {
     constexpr int kMax = 32767;
@@ -193,6 +180,7 @@ bool LinearStretch::Start(const uint32_t* src, int w, int h, int pitch, int toW,
 void LinearStretch::Row(int y, uint32_t* out) {
     Tap t = TapOf(y, Axis{startY_, stepY_}, h_);
     uint16_t* v = vertical_.data();
+    [[maybe_unused]] const int lanes = DrawLanes();
     if (t.index != rowIndex_ || t.frac != rowFrac_) {  // rows repeated at the edges blend once
         rowIndex_ = t.index, rowFrac_ = t.frac;
         auto* a = reinterpret_cast<const uint32_t*>(src_ + static_cast<std::ptrdiff_t>(t.index) * pitch_);
@@ -201,22 +189,22 @@ void LinearStretch::Row(int y, uint32_t* out) {
         auto* b =
             t.frac ? reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(a) + pitch_) : a;
         int x = lo_, end = hi_ + 1;
-#if AHA_STRETCH_AVX2
-        if (widestLanes >= 8 && HasAvx2()) x = BlendRowsAvx2(a, b, t.frac, x, end, v);
+#if AHA_DRAW_AVX2
+        if (lanes >= 8) x = BlendRowsAvx2(a, b, t.frac, x, end, v);
 #endif
 #if defined(__SSE2__)
-        if (widestLanes >= 4) x = BlendRowsSse2(a, b, t.frac, x, end, v);
+        if (lanes >= 4) x = BlendRowsSse2(a, b, t.frac, x, end, v);
 #endif
         BlendRowsPlain(a, b, t.frac, x, end, v);
     }
     const int32_t* at = at_.data();
     const int16_t* weights = weights_.data();
     int j = 0;
-#if AHA_STRETCH_AVX2
-    if (widestLanes >= 8 && HasAvx2()) j = BlendColumnsAvx2(v, at, weights, j, n_, out);
+#if AHA_DRAW_AVX2
+    if (lanes >= 8) j = BlendColumnsAvx2(v, at, weights, j, n_, out);
 #endif
 #if defined(__SSE2__)
-    if (widestLanes >= 4) j = BlendColumnsSse2(v, at, weights, j, n_, out);
+    if (lanes >= 4) j = BlendColumnsSse2(v, at, weights, j, n_, out);
 #endif
     BlendColumnsPlain(v, at, weights, j, n_, out);
 }

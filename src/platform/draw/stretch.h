@@ -33,11 +33,6 @@ class LinearStretch {
     std::vector<uint16_t> vertical_;   // the row pair blended, four lanes a pixel, one pixel more
 };
 
-// The widest lanes the stretch takes, for tests and benchmarks to compare its paths: 8
-// (256-bit, on processors that have them; the default), 4 (SSE2, where built with it) or 1
-// (plain C++). Every path gives the same pixels.
-void SetStretchLanes(int widest);
-
 // The whole of `src` (w x h at `pitch` bytes) stretched into dst (toW x toH at `dstPitch`).
 bool StretchLinear(const uint32_t* src, int w, int h, int pitch, uint32_t* dst, int toW, int toH,
                    int dstPitch);
