@@ -4,7 +4,9 @@
 //   aha_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/app/render.h"
@@ -240,6 +242,40 @@ void BM_RenderWholeRedraw(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "our blends" : "SDL's blends");
 }
 BENCHMARK(BM_RenderWholeRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Four boulders turning as they fall (level 10's rubble): each frame turns them to a new angle,
+// copied by SDL's turn and blit (0) or by ours (1).
+void BM_RenderTurningSprites(benchmark::State& state) {
+    Engine e(BenchOptions(kDataDir));
+    Renderer r;
+    r.Init(true);
+    r.SetOwnBlends(state.range(0) != 0);
+    std::vector<Node*> rocks;
+    for (int i = 0; i < 4; ++i) {
+        Node* n = e.CreateNode("Rock" + std::to_string(i));
+        n->localPosition = {-1.8f + 1.2f * static_cast<float>(i), 0.5f * static_cast<float>(i % 2), 0};
+        n->sprite = std::make_unique<SpriteView>();
+        n->sprite->picture.kind = Picture::Kind::Shape;
+        n->sprite->picture.shape.kind = Shape::Kind::Ellipse;
+        n->sprite->picture.shape.fill = {0.55f, 0.45f, 0.35f, 1};
+        n->sprite->picture.shape.outline = {0.25f, 0.2f, 0.15f, 1};
+        n->sprite->picture.shape.outlineWidth = 6;
+        n->sprite->size = {1.3f, 1.1f};
+        rocks.push_back(n);
+    }
+    r.Draw(e);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < rocks.size(); ++i)
+            rocks[i]->SetRotation(7.3f * static_cast<float>(frame) + 40.0f * static_cast<float>(i));
+        e.Step();
+        r.Draw(e);
+    }
+    state.counters["turned_ours"] = r.stats().ownTurnedCopies;
+    state.SetLabel(state.range(0) ? "our turns" : "SDL's turns");
+}
+BENCHMARK(BM_RenderTurningSprites)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace aha

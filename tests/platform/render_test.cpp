@@ -711,6 +711,13 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
     ring->sprite->picture.shape.outline = {1, 1, 1, 0.8f};
     ring->sprite->picture.shape.outlineWidth = 6;
     Node* card = Sprite("Card", {0.5f, 0.5f}, {3, 2}, ShapePicture(Shape::Kind::RoundRect, {1, 1, 1, 0.9f}));
+    // Turning as it falls, mirrored, one across the frame's edge: turned copies.
+    Node* rock = Sprite("Rock", {-1.2f, -2.5f}, {1.3f, 0.9f},
+                        ShapePicture(Shape::Kind::Ellipse, {0.5f, 0.4f, 0.3f, 1}));
+    rock->sprite->picture.shape.outline = {0.2f, 0.1f, 0, 1};
+    rock->sprite->picture.shape.outlineWidth = 5;
+    rock->sprite->flipX = true;
+    Node* leaf = Sprite("Leaf", {2.6f, 3.2f}, {1.1f, 1.1f}, test::EmojiPicture("🍃"));
     Node* label = Label("Tap the sun", {0, 300}, {800, 140}, TextView::Align::Center);
     label->text->outlineColor = Color::Black();
     label->text->outlineWidth = 3;
@@ -721,7 +728,7 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
     next->sortGroup = std::make_unique<SortGroupView>(SortGroupView{1});
     const Color tints[] = {Color::White(),        {1, 1, 1, 0.5f},   {0.9f, 0.4f, 0.2f, 1},
                            {0.3f, 0.6f, 1, 0.2f}, {1, 1, 1, 0.996f}, {0, 0, 0, 0.7f}};
-    int own = 0, ownScaled = 0, hidden = 0, scaledAt = 0;
+    int own = 0, ownScaled = 0, ownTurned = 0, hidden = 0, scaledAt = 0;
     for (const Color& tint : tints) {
         SCOPED_TRACE(Show(tint) + " a " + std::to_string(tint.a));
         star->sprite->color = tint;
@@ -735,10 +742,14 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
         card->localScale = {grow, grow * 0.9f, 1};
         ring->localScale = {grow, grow, 1};
         ring->SetPosition({-2.9f, -1 + 0.1f * grow, 0});
+        rock->SetRotation(37.3f * static_cast<float>(scaledAt) + tint.g * 11);
+        rock->sprite->color = tint;
+        leaf->SetRotation(-61.7f * static_cast<float>(scaledAt));
         engine->Step();  // a frame of the engine's: what changed since the last is seen moving
         FrameImage a = Frame(), b;
         own += renderer.stats().ownCopies;
         ownScaled += renderer.stats().ownScaledCopies;
+        ownTurned += renderer.stats().ownTurnedCopies;
         hidden += renderer.stats().hidden;
         ASSERT_TRUE(sdl.CaptureFrame(*engine, b));
         EXPECT_EQ(sdl.stats().ownCopies, 0);
@@ -749,6 +760,7 @@ TEST_F(RenderTest, CopiesBlendedByOurLoopsGiveSDLsFrame) {
     }
     EXPECT_GT(own, static_cast<int>(std::size(tints)) * 2) << "the copies were ours";
     EXPECT_GE(ownScaled, 2) << "the growing ones too";
+    EXPECT_GE(ownTurned, static_cast<int>(std::size(tints))) << "and the turning ones";
     EXPECT_GT(hidden, static_cast<int>(std::size(tints))) << "what the next screen covers was left out";
     sdl.Shutdown();
 }

@@ -1746,6 +1746,7 @@ struct Renderer::Impl {
         SDL_Rect r = Intersect(c.clip, within);
         if (r.w <= 0 || r.h <= 0) return;
         if (c.kind == DrawCmd::Kind::Copy && OwnCopy(c, r)) return;
+        if (c.kind == DrawCmd::Kind::CopyEx && OwnCopyEx(c, r)) return;
         SDL_RenderSetClipRect(sdl, &r);
         switch (c.kind) {
             case DrawCmd::Kind::Copy:
@@ -2105,24 +2106,66 @@ struct Renderer::Impl {
     LinearStretch stretch;            // SDL's linear stretch of a scaled copy, ours
     std::vector<uint32_t> stretched;  // a row of a scaled picture before it is blended
 
+    // What a check of our copies against SDL's draws with: SDL's frame and ours of a pixel
+    // format, a software renderer over SDL's, a w x h picture on it of varied pixels whose
+    // alphas run through 0 to 255 pixel by pixel, and varied pixels for the frame under it.
+    struct Probe {
+        SDL_Surface* dst = nullptr;
+        SDL_Surface* mine = nullptr;
+        SDL_Renderer* r = nullptr;
+        SDL_Texture* t = nullptr;  // the renderer's
+        int frameW, frameH;
+        std::vector<uint32_t> src, under;
+        Probe(uint32_t format, int frameW, int frameH, int w, int h, uint32_t seed)
+            : frameW(frameW),
+              frameH(frameH),
+              src(static_cast<size_t>(w) * h),
+              under(static_cast<size_t>(frameW) * frameH) {
+            auto next = [&] {
+                seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+                return seed;
+            };
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = (next() & 0x00FFFFFF) | static_cast<uint32_t>(i % 256) << 24;
+            for (uint32_t& u : under) u = next();
+            dst = SDL_CreateRGBSurfaceWithFormat(0, frameW, frameH, 32, format);
+            mine = SDL_CreateRGBSurfaceWithFormat(0, frameW, frameH, 32, format);
+            r = dst && mine ? SDL_CreateSoftwareRenderer(dst) : nullptr;
+            t = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h)
+                  : nullptr;
+        }
+        ~Probe() {
+            if (r) SDL_DestroyRenderer(r);  // and its texture
+            if (dst) SDL_FreeSurface(dst);
+            if (mine) SDL_FreeSurface(mine);
+        }
+        Probe(const Probe&) = delete;
+        Probe& operator=(const Probe&) = delete;
+        // Both frames back to the pixels under the picture.
+        void Clear() {
+            for (SDL_Surface* s : {dst, mine})
+                for (int y = 0; y < frameH; ++y)
+                    std::copy_n(&under[static_cast<size_t>(y) * frameW], frameW,
+                                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
+        }
+        bool Same() const {
+            for (int y = 0; y < frameH; ++y)
+                if (std::memcmp(static_cast<Uint8*>(dst->pixels) + y * dst->pitch,
+                                static_cast<Uint8*>(mine->pixels) + y * mine->pitch, frameW * 4) != 0)
+                    return false;
+            return true;
+        }
+    };
+
     void CheckCopies(uint32_t format) {
         copyCheck = {format, true, {}, false};
         if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return;
-        constexpr int kW = 256, kH = 8, kFrameW = 320, kFrameH = 24;
-        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, format);
-        SDL_Surface* mine = SDL_CreateRGBSurfaceWithFormat(0, kFrameW, kFrameH, 32, format);
-        SDL_Renderer* r = dst && mine ? SDL_CreateSoftwareRenderer(dst) : nullptr;
-        SDL_Texture* t =
-            r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
-        std::vector<uint32_t> src(kW * kH), under(kFrameW * kFrameH);
-        uint32_t seed = 2463534242u;
-        auto next = [&] {
-            seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-            return seed;
-        };
-        for (int i = 0; i < kW * kH; ++i)  // every alpha in each row
-            src[i] = (next() & 0x00FFFFFF) | static_cast<uint32_t>(i % kW) << 24;
-        for (uint32_t& u : under) u = next();
+        constexpr int kW = 256, kH = 8, kFrameW = 320, kFrameH = 24;  // every alpha in each row
+        Probe probe(format, kFrameW, kFrameH, kW, kH, 2463534242u);
+        SDL_Surface *dst = probe.dst, *mine = probe.mine;
+        SDL_Renderer* r = probe.r;
+        SDL_Texture* t = probe.t;
+        const std::vector<uint32_t>& src = probe.src;
         const Uint8 tints[4][4] = {
             {255, 255, 255, 255}, {200, 120, 40, 255}, {255, 255, 255, 100}, {90, 180, 255, 30}};
         // At its own size, then scaled up and down inside the frame and across its edges,
@@ -2139,11 +2182,7 @@ struct Renderer::Impl {
                      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) == 0;
         for (int k = 0; k < 4 && tried; ++k)
             for (int p = 0; p < kPlaces && tried; ++p) {
-                for (SDL_Surface* s : {dst, mine})
-                    for (int y = 0; y < kFrameH; ++y)
-                        std::copy_n(
-                            &under[y * kFrameW], kFrameW,
-                            reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch));
+                probe.Clear();
                 SDL_SetTextureColorMod(t, tints[k][0], tints[k][1], tints[k][2]);
                 SDL_SetTextureAlphaMod(t, tints[k][3]);
                 SDL_RenderSetClipRect(r, &places[p][1]);
@@ -2155,11 +2194,7 @@ struct Renderer::Impl {
                 if (!tried) break;
                 bool drawn = CopyInto(mine, px, pitch, kW, kH, places[p][0], places[p][1], tints[k]);
                 SDL_UnlockTexture(t);
-                bool same = drawn;
-                for (int y = 0; y < kFrameH && same; ++y)
-                    same = std::memcmp(static_cast<Uint8*>(dst->pixels) + y * dst->pitch,
-                                       static_cast<Uint8*>(mine->pixels) + y * mine->pitch, kFrameW * 4) == 0;
-                seen[p > 0][k > 0] = seen[p > 0][k > 0] && same;
+                seen[p > 0][k > 0] = seen[p > 0][k > 0] && drawn && probe.Same();
             }
         // Unblended, as opaque pictures are copied: the frame's pixels become the picture's.
         if (tried && format == SDL_PIXELFORMAT_ARGB8888 &&
@@ -2175,9 +2210,6 @@ struct Renderer::Impl {
                                    &src[y * kW], kW * 4) == 0;
             copyCheck.plain = same;
         }
-        if (r) SDL_DestroyRenderer(r);  // and its texture
-        if (dst) SDL_FreeSurface(dst);
-        if (mine) SDL_FreeSurface(mine);
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) copyCheck.ok[a][b] = tried && seen[a][b];
     }
@@ -2286,6 +2318,162 @@ struct Renderer::Impl {
         stats.ownCopies += done;
         stats.ownScaledCopies += done && scaled;
         return done;
+    }
+
+    // ---- turned copies blended by our own loops ----
+    // SDL's software renderer turns a picture into a surface of the box it turns into and blits
+    // that as it blits a copy at its own size: the same turn (blit.h) into a kept buffer, then
+    // our blend. Checked against SDL once for the frame's pixel format, as the other copies are.
+    struct TurnCheck {
+        uint32_t format = 0;
+        bool checked = false, ok = false;
+    } turnCheck;
+    std::vector<uint32_t> turned;  // a turned picture before it is blended
+
+    bool OwnCopyEx(const DrawCmd& c, const SDL_Rect& within) {
+        if (!c.readable || c.blend != SDL_BLENDMODE_BLEND) return false;
+        SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
+        if (!frame) return false;
+        if (!copyCheck.checked || copyCheck.format != frame->format->format)
+            CheckCopies(frame->format->format);
+        if (!turnCheck.checked || turnCheck.format != frame->format->format)
+            CheckTurned(frame->format->format);
+        bool tinted = c.c[0] != 255 || c.c[1] != 255 || c.c[2] != 255 || c.c[3] != 255;
+        if (!copyCheck.ok[0][tinted] || !turnCheck.ok) return false;
+        SDL_RenderFlush(sdl);  // what is under it first
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(c.tex, nullptr, &px, &pitch) != 0) return false;
+        bool done = TurnInto(frame, px, pitch, c.texW, c.texH, c.fr, c.angle,
+                             c.hasCentre ? &c.centre : nullptr, c.flip, within, c.c);
+        SDL_UnlockTexture(c.tex);
+        stats.ownCopies += done;
+        stats.ownTurnedCopies += done;
+        return done;
+    }
+
+    // The w x h picture turned by `angle` about `centre` (the place's middle when null) into
+    // the frame at the place fr, as SDL_RenderCopyExF draws it there with the software
+    // renderer: stretched to the place's size first when it is not the picture's, then turned,
+    // then blended. False when SDL would copy it plainly (no turn, no mirror): SDL draws it then.
+    std::vector<uint32_t> turnStretched;  // the picture at its place's size, before the turn
+    bool TurnInto(SDL_Surface* frame, const void* px, int pitch, int w, int h, const SDL_FRect& fr,
+                  double angle, const SDL_FPoint* centre, int flip, const SDL_Rect& clipIn,
+                  const Uint8 c[4]) {
+        // The software renderer cuts the place down to whole pixels toward zero.
+        SDL_Rect fin{static_cast<int>(fr.x), static_cast<int>(fr.y), static_cast<int>(fr.w),
+                     static_cast<int>(fr.h)};
+        if (fin.w <= 0 || fin.h <= 0 || w <= 0 || h <= 0 || fin.w > 65535 || fin.h > 65535) return false;
+        if (flip == 0 && static_cast<int>(angle / 360) == angle / 360) return false;
+        if (fin.w != w || fin.h != h) {
+            // As SDL scales the picture into a surface of the place's size (unblended, linear).
+            SDL_Surface* in = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(px), w, h, 32, pitch,
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+            turnStretched.resize(static_cast<size_t>(fin.w) * fin.h);
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(turnStretched.data(), fin.w, fin.h, 32,
+                                                                  fin.w * 4, SDL_PIXELFORMAT_ARGB8888);
+            bool ok = in && out && SDL_SoftStretchLinear(in, nullptr, out, nullptr) == 0;
+            if (in) SDL_FreeSurface(in);
+            if (out) SDL_FreeSurface(out);
+            if (!ok) return false;
+            px = turnStretched.data();
+            pitch = fin.w * 4;
+            w = fin.w;
+            h = fin.h;
+        }
+        float cx = centre ? centre->x : fr.w / 2.0f, cy = centre ? centre->y : fr.h / 2.0f;
+        TurnPlace place = PlaceTurned(w, h, angle, cx, cy);
+        if (place.w <= 0 || place.h <= 0) return false;
+        turned.assign(static_cast<size_t>(place.w) * place.h, 0);
+        TurnSmooth(static_cast<const uint32_t*>(px), w, h, pitch / 4, place, cx, cy,
+                   (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0, turned.data());
+        SDL_Rect at{fin.x + place.x, fin.y + place.y, place.w, place.h};
+        return CopyInto(frame, turned.data(), place.w * 4, place.w, place.h, at, clipIn, c);
+    }
+
+    // Whether our turned copies give SDL's pixels: a picture of every alpha turned by SDL and by
+    // us through angles, quarter turns, mirrors, a centre of its own, tints and a clip, inside
+    // the frame and across its edge.
+    void CheckTurned(uint32_t format) {
+        turnCheck = {format, true, false};
+        if (!copyCheck.ok[0][0] || !copyCheck.ok[0][1]) return;  // the blend is SDL's already
+        constexpr int kW = 40, kH = 26, kFrame = 96;
+        Probe probe(format, kFrame, kFrame, kW, kH, 88172645u);
+        SDL_Renderer* r = probe.r;
+        SDL_Texture* t = probe.t;
+        struct Turn {
+            SDL_FRect at;
+            double angle;
+            bool centred;
+            SDL_FPoint centre;
+            int flip;
+            Uint8 tint[4];
+            SDL_Rect clip;
+        };
+        const Turn turns[] = {
+            {{20.6f, 31.2f, 40.4f, 26.9f}, 33.3, true, {}, 0, {255, 255, 255, 255}, {0, 0, kFrame, kFrame}},
+            {{-11.5f, 50.7f, 40.9f, 26.2f},
+             200.7,
+             true,
+             {},
+             SDL_FLIP_HORIZONTAL,
+             {200, 120, 40, 255},
+             {0, 0, kFrame, kFrame}},
+            {{60.2f, -7.9f, 40, 26},
+             -75.25,
+             false,
+             {3.5f, 20.25f},
+             SDL_FLIP_VERTICAL,
+             {255, 255, 255, 100},
+             {5, 2, 80, 70}},
+            {{30, 40, 40, 26}, 90, true, {}, 0, {90, 180, 255, 30}, {0, 0, kFrame, kFrame}},
+            {{28.4f, 35, 40, 26},
+             270,
+             true,
+             {},
+             SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL,
+             {255, 255, 255, 255},
+             {0, 0, kFrame, kFrame}},
+            {{25, 20, 40.5f, 26.5f},
+             0,
+             true,
+             {},
+             SDL_FLIP_HORIZONTAL,
+             {255, 255, 255, 255},
+             {0, 0, kFrame, kFrame}},
+            {{33.7f, 29.1f, 40.2f, 26.6f}, 359.2, true, {}, 0, {255, 255, 255, 254}, {10, 10, 60, 60}},
+            // stretched to the place first: larger, smaller
+            {{18.3f, 22.8f, 47.6f, 31.2f}, 141.9, true, {}, 0, {255, 255, 255, 255}, {0, 0, kFrame, kFrame}},
+            {{40.1f, 44.5f, 29.7f, 17.4f},
+             -18.6,
+             true,
+             {},
+             SDL_FLIP_HORIZONTAL,
+             {150, 250, 90, 180},
+             {0, 0, kFrame, kFrame}},
+        };
+        bool ok = t && SDL_UpdateTexture(t, nullptr, probe.src.data(), kW * 4) == 0 &&
+                  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND) == 0 &&
+                  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear) == 0;
+        for (const Turn& q : turns) {
+            if (!ok) break;
+            probe.Clear();
+            SDL_SetTextureColorMod(t, q.tint[0], q.tint[1], q.tint[2]);
+            SDL_SetTextureAlphaMod(t, q.tint[3]);
+            SDL_RenderSetClipRect(r, &q.clip);
+            ok = SDL_RenderCopyExF(r, t, nullptr, &q.at, q.angle, q.centred ? nullptr : &q.centre,
+                                   static_cast<SDL_RendererFlip>(q.flip)) == 0;
+            SDL_RenderFlush(r);
+            void* px = nullptr;
+            int pitch = 0;
+            ok = ok && SDL_LockTexture(t, nullptr, &px, &pitch) == 0;
+            if (!ok) break;
+            ok = TurnInto(probe.mine, px, pitch, kW, kH, q.at, q.angle, q.centred ? nullptr : &q.centre,
+                          q.flip, q.clip, q.tint);
+            SDL_UnlockTexture(t);
+            ok = ok && probe.Same();
+        }
+        turnCheck.ok = ok;
     }
 
     // ---- what opaque fills drawn later hide ----
@@ -2681,6 +2869,7 @@ struct Renderer::Impl {
         stats.madeAhead = 0;
         stats.ownCopies = 0;
         stats.ownScaledCopies = 0;
+        stats.ownTurnedCopies = 0;
         stats.hidden = 0;
         stats.glyphsMade = 0;
         stats.fontsOpened = 0;

@@ -67,6 +67,7 @@ struct RenderStats {
     bool layerKept = false;
     int ownCopies = 0;        // copies in the last frame blended by our loops rather than SDL's
     int ownScaledCopies = 0;  // of which scaled
+    int ownTurnedCopies = 0;  // of which turned
     // Pictures of the last frame not drawn, or drawn in part, where opaque ones drawn after
     // them cover them.
     int hidden = 0;

@@ -1,5 +1,11 @@
 #include "platform/draw/blit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
 #include "platform/draw/lanes.h"
 
 #if defined(__SSE2__)
@@ -248,6 +254,185 @@ void BlendLinearRow(const uint32_t* from, uint32_t* to, int n, const uint32_t ad
         uint32_t v = from[i];
         to[i] = linear(add[0], k[0], v & 255) | linear(add[1], k[1], (v >> 8) & 255) << 8 |
                 linear(add[2], k[2], (v >> 16) & 255) << 16 | linear(add[3], k[3], v >> 24) << 24;
+    }
+}
+
+}  // namespace aha
+
+namespace aha {
+
+TurnPlace PlaceTurned(int w, int h, double angle, float centreX, float centreY) {
+    // SDL's rotozoomSurfaceSizeTrig, step for step, doubles and all.
+    double rad = angle * (M_PI / 180.0), s = std::sin(rad), c = std::cos(rad);
+    auto turn = [&](double x, double y, double& dx, double& dy) {
+        x -= centreX;
+        y -= centreY;
+        dx = c * x - s * y + centreX;
+        dy = s * x + c * y + centreY;
+    };
+    double x0, x1, x2, x3, y0, y1, y2, y3;
+    turn(0.5, 0.5, x0, y0);
+    turn(w - 0.5, 0.5, x1, y1);
+    turn(0.5, h - 0.5, x2, y2);
+    turn(w - 0.5, h - 0.5, x3, y3);
+    int minx = static_cast<int>(std::floor(std::min(std::min(x0, x1), std::min(x2, x3))));
+    int maxx = static_cast<int>(std::ceil(std::max(std::max(x0, x1), std::max(x2, x3))));
+    int miny = static_cast<int>(std::floor(std::min(std::min(y0, y1), std::min(y2, y3))));
+    int maxy = static_cast<int>(std::ceil(std::max(std::max(y0, y1), std::max(y2, y3))));
+    TurnPlace p{minx, miny, maxx - minx, maxy - miny, 0, 0, -1};
+    double sangle = -s, cangle = c;
+    int quarters = static_cast<int>(angle / 90);
+    if (quarters == angle / 90) {
+        quarters %= 4;
+        if (quarters < 0) quarters += 4;
+        if (quarters & 1) {
+            p.w = h;
+            p.h = w;
+            cangle = 0;
+            sangle = quarters == 1 ? -1 : 1;
+        } else {
+            p.w = w;
+            p.h = h;
+            cangle = quarters == 0 ? 1 : -1;
+            sangle = 0;
+        }
+        p.quarter = quarters;
+    }
+    p.isin = static_cast<int>(sangle * 65536.0);
+    p.icos = static_cast<int>(cangle * 65536.0);
+    return p;
+}
+
+namespace {
+
+// One byte lane of SDL's interpolation: the shifts are arithmetic, the sums kept to a byte.
+inline uint32_t Lerp4(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+    uint32_t out = 0;
+    for (int k = 0; k < 32; k += 8) {
+        int a = (c00 >> k) & 255, b = (c01 >> k) & 255, cc = (c10 >> k) & 255, d = (c11 >> k) & 255;
+        int t1 = ((((b - a) * ex) >> 16) + a) & 0xff;
+        int t2 = ((((d - cc) * ex) >> 16) + cc) & 0xff;
+        out |= static_cast<uint32_t>(((((t2 - t1) * ey) >> 16) + t1) & 0xff) << k;
+    }
+    return out;
+}
+
+// The pixel whose four (mirrored as asked) start at column dx, row dy, weighed by the fractions
+// of the fixed-point place (fx, fy).
+inline uint32_t Turned(const uint32_t* src, int pitchPx, int dx, int dy, int fx, int fy, bool flipX,
+                       bool flipY) {
+    const uint32_t* p = src + static_cast<size_t>(dy) * pitchPx + dx;
+    uint32_t c00 = p[0], c01 = p[1], c10 = p[pitchPx], c11 = p[pitchPx + 1];
+    if (flipX) std::swap(c00, c01), std::swap(c10, c11);
+    if (flipY) std::swap(c00, c10), std::swap(c01, c11);
+    return Lerp4(c00, c01, c10, c11, fx & 0xffff, fy & 0xffff);
+}
+
+#if defined(__SSE2__)
+// floor(d * e / 65536) for signed 16-bit d (|d| <= 255) and unsigned 16-bit e, eight lanes: the
+// high half of |d| * e, rounded away from zero for a negative d with a remainder.
+inline __m128i MulShift16(__m128i d, __m128i e) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    __m128i neg = _mm_cmplt_epi16(d, zero);
+    __m128i mag = _mm_sub_epi16(_mm_xor_si128(d, neg), neg);
+    __m128i hi = _mm_mulhi_epu16(mag, e);
+    __m128i rest = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_mullo_epi16(mag, e), zero), one);
+    hi = _mm_add_epi16(hi, _mm_and_si128(rest, neg));
+    return _mm_sub_epi16(_mm_xor_si128(hi, neg), neg);
+}
+
+// Lerp4 for two pixels at once: p0 and p1 point at the upper left of each one's four.
+inline uint64_t Lerp4Pair(const uint32_t* p0, const uint32_t* p1, int pitchPx, int ex0, int ex1, int ey0,
+                          int ey1, bool flipX, bool flipY) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i up = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+    __m128i down = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + pitchPx)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + pitchPx)));
+    __m128i c00 = _mm_unpacklo_epi8(up, zero), c01 = _mm_unpackhi_epi8(up, zero);
+    __m128i c10 = _mm_unpacklo_epi8(down, zero), c11 = _mm_unpackhi_epi8(down, zero);
+    if (flipX) std::swap(c00, c01), std::swap(c10, c11);
+    if (flipY) std::swap(c00, c10), std::swap(c01, c11);
+    const __m128i ex = _mm_setr_epi16(short(ex0), short(ex0), short(ex0), short(ex0), short(ex1), short(ex1),
+                                      short(ex1), short(ex1));
+    const __m128i ey = _mm_setr_epi16(short(ey0), short(ey0), short(ey0), short(ey0), short(ey1), short(ey1),
+                                      short(ey1), short(ey1));
+    __m128i t1 = _mm_add_epi16(MulShift16(_mm_sub_epi16(c01, c00), ex), c00);
+    __m128i t2 = _mm_add_epi16(MulShift16(_mm_sub_epi16(c11, c10), ex), c10);
+    __m128i r = _mm_add_epi16(MulShift16(_mm_sub_epi16(t2, t1), ey), t1);
+    uint64_t out;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out), _mm_packus_epi16(r, r));
+    return out;
+}
+#endif
+
+}  // namespace
+
+void TurnSmooth(const uint32_t* src, int w, int h, int pitchPx, const TurnPlace& place, float centreX,
+                float centreY, bool flipX, bool flipY, uint32_t* out) {
+    const int sw = w - 1, sh = h - 1;
+    if (place.quarter >= 0) {
+        // A whole number of quarter turns: each pixel from one of the picture's, as SDL walks them.
+        for (int y = 0; y < place.h; ++y)
+            for (int x = 0; x < place.w; ++x) {
+                int sx, sy;
+                switch (place.quarter) {
+                    case 0:
+                        sx = x, sy = y;
+                        break;
+                    case 1:
+                        sx = y, sy = sh - x;
+                        break;
+                    case 2:
+                        sx = sw - x, sy = sh - y;
+                        break;
+                    default:
+                        sx = sw - y, sy = x;
+                        break;
+                }
+                if (flipX) sx = sw - sx;
+                if (flipY) sy = sh - sy;
+                out[static_cast<size_t>(y) * place.w + x] = src[static_cast<size_t>(sy) * pitchPx + sx];
+            }
+        return;
+    }
+    const int cx = static_cast<int>(centreX * 65536.0), cy = static_cast<int>(centreY * 65536.0);
+    constexpr int kHalf = 1 << 15;
+    for (int y = 0; y < place.h; ++y) {
+        double srcX = place.x + 0 + 0.5 - centreX;
+        double srcY = place.y + y + 0.5 - centreY;
+        int sdx = static_cast<int>((place.icos * srcX - place.isin * srcY) + cx - kHalf);
+        int sdy = static_cast<int>((place.isin * srcX + place.icos * srcY) + cy - kHalf);
+        uint32_t* row = out + static_cast<size_t>(y) * place.w;
+        auto inside = [&](int fx, int fy) { return fx > -1 && fy > -1 && fx < sw && fy < sh; };
+        int x = 0;
+#if defined(__SSE2__)
+        // Two at a time where both fall inside the picture.
+        for (; x + 2 <= place.w; x += 2, sdx += 2 * place.icos, sdy += 2 * place.isin) {
+            int dx0 = sdx >> 16, dy0 = sdy >> 16, dx1 = (sdx + place.icos) >> 16,
+                dy1 = (sdy + place.isin) >> 16;
+            if (flipX) dx0 = sw - dx0, dx1 = sw - dx1;
+            if (flipY) dy0 = sh - dy0, dy1 = sh - dy1;
+            bool in0 = inside(dx0, dy0), in1 = inside(dx1, dy1);
+            if (in0 && in1) {
+                uint64_t two = Lerp4Pair(src + static_cast<size_t>(dy0) * pitchPx + dx0,
+                                         src + static_cast<size_t>(dy1) * pitchPx + dx1, pitchPx,
+                                         sdx & 0xffff, (sdx + place.icos) & 0xffff, sdy & 0xffff,
+                                         (sdy + place.isin) & 0xffff, flipX, flipY);
+                std::memcpy(row + x, &two, 8);
+                continue;
+            }
+            if (in0) row[x] = Turned(src, pitchPx, dx0, dy0, sdx, sdy, flipX, flipY);
+            if (in1)
+                row[x + 1] = Turned(src, pitchPx, dx1, dy1, sdx + place.icos, sdy + place.isin, flipX, flipY);
+        }
+#endif
+        for (; x < place.w; ++x, sdx += place.icos, sdy += place.isin) {
+            int dx = sdx >> 16, dy = sdy >> 16;
+            if (flipX) dx = sw - dx;
+            if (flipY) dy = sh - dy;
+            if (inside(dx, dy)) row[x] = Turned(src, pitchPx, dx, dy, sdx, sdy, flipX, flipY);
+        }
     }
 }
 

@@ -31,3 +31,25 @@ void BlendLinearRow(const uint32_t* from, uint32_t* to, int n, const uint32_t ad
                     bool shift8);
 
 }  // namespace aha
+
+namespace aha {
+
+// Where a w x h picture turned by `angle` degrees (clockwise on the screen) about `centre` (from
+// its top left corner) lands, as SDL 2.26's software renderer reckons it: the box its pixel
+// centres turn into, from the place's top left corner, and the fixed-point steps through the
+// picture for each pixel of the box (sine and cosine times 65536, the sine reversed).
+struct TurnPlace {
+    int x = 0, y = 0, w = 0, h = 0;
+    int isin = 0, icos = 0;
+    int quarter = -1;  // 0-3: a whole number of quarter turns, copied pixel for pixel
+};
+TurnPlace PlaceTurned(int w, int h, double angle, float centreX, float centreY);
+
+// The picture turned into `out` (place.w x place.h, rows of place.w), as SDL's rotozoomer turns
+// it with smoothing: each pixel the bilinear mean of the four it falls between, weighed to a
+// 65536th, where all four lie inside the picture, else left as it was (the caller clears it).
+// Mirrored first, as asked.
+void TurnSmooth(const uint32_t* src, int w, int h, int pitchPx, const TurnPlace& place, float centreX,
+                float centreY, bool flipX, bool flipY, uint32_t* out);
+
+}  // namespace aha
