@@ -32,6 +32,7 @@
 #include "platform/draw/blend_table.h"
 #include "platform/draw/blit.h"
 #include "platform/draw/picture_jobs.h"
+#include "platform/draw/pixel_blocks.h"
 #include "platform/draw/render_raster.h"
 #include "platform/draw/stretch.h"
 #include "platform/engine.h"
@@ -257,6 +258,62 @@ Picture DefaultParticlePicture() {
     p.kind = Picture::Kind::Shape;
     p.shape.kind = Shape::Kind::Circle;
     return p;
+}
+
+// SDL's allocations of PixelBlocks::kMinBytes and more (the pixels of surfaces and textures)
+// come from blocks kept from one texture for the next, the rest from where they came from
+// before. Installed once in the process, at the first renderer's start; what SDL allocated
+// before then is freed where it came from.
+constexpr size_t kKeptPixelBytes = 3u << 20;
+
+PixelBlocks& SdlBlocks() {
+    static PixelBlocks* blocks = new PixelBlocks(kKeptPixelBytes);  // SDL may free at exit
+    return *blocks;
+}
+
+struct SdlMemory {
+    SDL_malloc_func malloc = nullptr;
+    SDL_calloc_func calloc = nullptr;
+    SDL_realloc_func realloc = nullptr;
+    SDL_free_func free = nullptr;
+} sdlMemory;
+
+void* SDLCALL BlockMalloc(size_t n) {
+    if (n >= PixelBlocks::kMinBytes)
+        if (void* p = SdlBlocks().Take(n)) return p;
+    return sdlMemory.malloc(n);
+}
+
+void* SDLCALL BlockCalloc(size_t n, size_t size) {
+    if (size > 0 && n >= PixelBlocks::kMinBytes / size && n <= SIZE_MAX / size)
+        if (void* p = SdlBlocks().Take(n * size)) {
+            std::memset(p, 0, n * size);
+            return p;
+        }
+    return sdlMemory.calloc(n, size);
+}
+
+void* SDLCALL BlockRealloc(void* p, size_t n) {
+    size_t has = SdlBlocks().Capacity(p);
+    if (has == 0) return sdlMemory.realloc(p, n);
+    if (n <= has) return p;
+    void* q = BlockMalloc(n);
+    if (!q) return nullptr;
+    std::memcpy(q, p, has);
+    SdlBlocks().Give(p);
+    return q;
+}
+
+void SDLCALL BlockFree(void* p) {
+    if (!SdlBlocks().Give(p)) sdlMemory.free(p);
+}
+
+void UsePixelBlocksForSdl() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        SDL_GetMemoryFunctions(&sdlMemory.malloc, &sdlMemory.calloc, &sdlMemory.realloc, &sdlMemory.free);
+        SDL_SetMemoryFunctions(BlockMalloc, BlockCalloc, BlockRealloc, BlockFree);
+    });
 }
 
 }  // namespace
@@ -1351,8 +1408,12 @@ struct Renderer::Impl {
                 finished.pop_front();
                 finishedCount.erase(k);
                 if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) continue;
-                if (static_cast<size_t>(made.pixels.w) * made.pixels.h * 4 > budget / kMaxShareOfBudget)
+                size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
+                // Room first: the pages of what is let go for it are those of its texture.
+                if (bytes > budget / kMaxShareOfBudget || !MakeRoom(k, bytes, made.hold)) {
+                    sureSteps.erase(k);
                     continue;
+                }
                 Tex t = MakeTexture(made.pixels.w, made.pixels.h, made.opaque);
                 if (!t.t) continue;
                 uploading = Uploading{std::move(k), std::move(made), t, 0};
@@ -1391,15 +1452,22 @@ struct Renderer::Impl {
         return u.rows >= p.h;
     }
 
-    // A whole picture from the worker into the cache: a coming screen's in room of its own
+    // Room in the cache for a picture from the worker: a coming screen's in room of its own
     // (made where no picture of the last frame is), a step of a growth only in room other
     // passing steps held (a sure one: or pictures of a screen left).
+    bool MakeRoom(const std::string& k, size_t bytes, bool hold) {
+        if (index.count(k)) return false;
+        if (hold) return MakeAheadRoom(bytes) && Evict(bytes, true);
+        return Evict(bytes, true, sureSteps.count(k) ? 1 : 0);
+    }
+
+    // A whole picture from the worker into the cache, where there is room still.
     void Keep(Uploading u) {
         size_t bytes = static_cast<size_t>(u.tex.w) * u.tex.h * 4;
         bool hold = u.made.hold;
-        bool sure = sureSteps.erase(u.key) > 0;
-        if (index.count(u.key) ||
-            (hold ? !MakeAheadRoom(bytes) || !Evict(bytes, true) : !Evict(bytes, true, sure ? 1 : 0))) {
+        bool sure = sureSteps.count(u.key) > 0, room = MakeRoom(u.key, bytes, hold);
+        sureSteps.erase(u.key);
+        if (!room) {
             SDL_DestroyTexture(u.tex.t);
             return;
         }
@@ -3270,6 +3338,10 @@ bool Renderer::Init(bool headless, int width, int height) {
     // one stays resident in it: the picture worker's texts and glyphs kept megabytes there. Two
     // heaps, the game thread's and one the other threads share, hold 3 to 6 MB less at the peak.
     mallopt(M_ARENA_MAX, 2);
+#endif
+#ifdef __linux__
+    // The pages of a texture destroyed are those of the next one made.
+    UsePixelBlocksForSdl();
 #endif
     // One tap is one event: no mouse copies of touches, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

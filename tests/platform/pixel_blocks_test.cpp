@@ -1,0 +1,104 @@
+// Pixel memory kept from one texture for the next: a block given back is handed out again
+// for one it fits, a larger one grows the largest kept, only so much is kept, and what was not
+// handed out is refused; SDL's surfaces, once a renderer has started, take the pages of those
+// freed before them (no page faults) and come out cleared all the same.
+#include "platform/draw/pixel_blocks.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/app/render.h"
+
+namespace aha {
+namespace {
+
+constexpr size_t kMb = 1u << 20;
+
+TEST(PixelBlocks, ABlockGivenBackIsHandedOutAgainForOneItFits) {
+    PixelBlocks blocks(3 * kMb);
+    EXPECT_EQ(blocks.Take(PixelBlocks::kMinBytes - 1), nullptr) << "small ones are the heap's";
+
+    void* a = blocks.Take(kMb);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 64, 0u);
+    EXPECT_GE(blocks.Capacity(a), kMb);
+    std::memset(a, 0x5a, kMb);  // every page written: resident
+    ASSERT_TRUE(blocks.Give(a));
+    EXPECT_EQ(blocks.Capacity(a), 0u) << "given back";
+    EXPECT_GE(blocks.keptBytes(), kMb);
+
+    void* b = blocks.Take(kMb / 2);  // fits: the same pages, cut to its size
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(static_cast<unsigned char*>(b)[100], 0x5a) << "not cleared: the caller clears";
+    EXPECT_GE(blocks.Capacity(b), kMb / 2);
+    EXPECT_LT(blocks.Capacity(b), kMb);
+    EXPECT_EQ(blocks.keptBytes(), 0u);
+    ASSERT_TRUE(blocks.Give(b));
+
+    void* c = blocks.Take(2 * kMb);  // larger than any kept: the kept one, grown
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(c)[100], 0x5a) << "its first pages are the kept block's";
+    EXPECT_GE(blocks.Capacity(c), 2 * kMb);
+    std::memset(c, 1, 2 * kMb);
+    EXPECT_EQ(blocks.keptBytes(), 0u);
+    EXPECT_TRUE(blocks.Give(c));
+
+    void* heap = std::malloc(kMb);
+    EXPECT_FALSE(blocks.Give(heap));
+    EXPECT_FALSE(blocks.Give(static_cast<char*>(c) + 4096)) << "inside a block, page-aligned as one";
+    EXPECT_FALSE(blocks.Give(nullptr));
+    EXPECT_EQ(blocks.Capacity(heap), 0u);
+    std::free(heap);
+}
+
+TEST(PixelBlocks, OnlySoMuchIsKeptTheOldestGoingFirst) {
+    PixelBlocks blocks(2 * kMb);
+    void* taken[4];
+    for (void*& p : taken) p = blocks.Take(kMb - 4096);
+    for (void* p : taken) ASSERT_TRUE(blocks.Give(p));
+    EXPECT_LE(blocks.keptBytes(), 2 * kMb);
+    EXPECT_GT(blocks.keptBytes(), kMb);
+    void* again[2] = {blocks.Take(kMb - 4096), blocks.Take(kMb - 4096)};
+    EXPECT_TRUE((again[0] == taken[2] && again[1] == taken[3]) ||
+                (again[0] == taken[3] && again[1] == taken[2]))
+        << "the last two given back are those kept";
+    for (void* p : again) blocks.Give(p);
+    void* huge = blocks.Take(3 * kMb);
+    ASSERT_TRUE(blocks.Give(huge));
+    EXPECT_LE(blocks.keptBytes(), 2 * kMb) << "one larger than all that may be kept is let go";
+}
+
+TEST(PixelBlocks, SdlSurfacesTakeTheBlocksOfThoseFreedAndComeOutCleared) {
+    Renderer renderer;  // its start puts SDL's large allocations in kept blocks
+    ASSERT_TRUE(renderer.Init(true));
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormat(0, 613, 587, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(a, nullptr);
+    void* pixels = a->pixels;
+    std::memset(a->pixels, 0xab, static_cast<size_t>(a->pitch) * a->h);
+    SDL_FreeSurface(a);
+    auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_minflt;
+    };
+    long before = faults();
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 613, 587, 32, SDL_PIXELFORMAT_ARGB8888);
+    long faulted = faults() - before;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->pixels, pixels) << "the same pages";
+    EXPECT_LT(faulted, 613 * 587 * 4 / 4096 / 8) << "a fresh block faults in every page as it is cleared";
+    const auto* p = static_cast<const uint32_t*>(b->pixels);
+    size_t dirty = 0;
+    for (size_t i = 0; i < static_cast<size_t>(b->pitch / 4) * b->h; ++i) dirty += p[i] != 0;
+    EXPECT_EQ(dirty, 0u);
+    SDL_FreeSurface(b);
+    renderer.Shutdown();
+}
+
+}  // namespace
+}  // namespace aha
