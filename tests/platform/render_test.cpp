@@ -847,6 +847,41 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
     whole.Shutdown();
 }
 
+// The level change's curtain closing in a round hole over a screen that stands still, then
+// opening again: every frame is the frame a whole redraw gives, and while the opening is
+// within the screen only the box about it is drawn again (the dark's whole-width bands
+// changed with the opening and took the whole screen with them).
+TEST_F(RenderTest, ARoundCurtainRedrawsAboutItsOpening) {
+    Renderer whole;
+    ASSERT_TRUE(whole.Init(true));
+    whole.SetPartialRedraws(false);
+    Node* bg = Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.9f, 1, 1}));
+    bg->sprite->picture.shape.gradient = true;
+    Box("Thing", {-1, 2}, {1.5f, 1}, kRed);
+    Node* opening = Sprite("Opening", {0.2f, -0.3f}, {1, 1}, ShapePicture(Shape::Kind::Circle, kBlue));
+    opening->sprite->color = {1, 1, 1, 0};
+    Node* dark = Box("Dark", {0, 0}, {40, 40}, {0.17f, 0.18f, 0.26f, 1}, opening);
+    dark->sprite->mask = SpriteView::Mask::VisibleOutsideRound;
+    int within = 0;
+    auto step = [&](float size) {
+        SCOPED_TRACE(size);
+        opening->localScale = {size, size, 1};
+        engine->Step();
+        FrameImage a, b;
+        ASSERT_TRUE(renderer.CaptureFrame(*engine, a));
+        ASSERT_TRUE(whole.CaptureFrame(*engine, b));
+        EXPECT_TRUE(a.rgba == b.rgba);
+        if (size < 3.5f) {
+            ++within;
+            EXPECT_LT(renderer.stats().redrawnPixels, 540 * 960 / 2) << "the box about the opening";
+        }
+    };
+    for (float size = 6; size > 0.3f; size *= 0.8f) step(size);
+    for (float size = 0.37f; size < 6; size *= 1.3f) step(size);
+    EXPECT_GE(within, 10);
+    whole.Shutdown();
+}
+
 // A popup's dim fading in over a screen that stands still is blended over the pixels kept
 // from under it; whatever changes under it, over it or in it, every frame is the frame a
 // whole redraw gives.

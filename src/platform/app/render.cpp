@@ -1815,6 +1815,7 @@ struct Renderer::Impl {
         if (r.w <= 0 || r.h <= 0) return;
         if (c.kind == DrawCmd::Kind::Copy && OwnCopy(c, r)) return;
         if (c.kind == DrawCmd::Kind::CopyEx && OwnCopyEx(c, r)) return;
+        if (c.kind == DrawCmd::Kind::Fill && OwnFill(c, r)) return;
         SDL_RenderSetClipRect(sdl, &r);
         switch (c.kind) {
             case DrawCmd::Kind::Copy:
@@ -2388,6 +2389,23 @@ struct Renderer::Impl {
         return done;
     }
 
+    // An opaque fill of whole pixels written into the frame row by row: the pixel SDL's fill
+    // writes, without SDL's call for each of the curtain's tiles.
+    bool OwnFill(const DrawCmd& c, const SDL_Rect& within) {
+        if (c.blend != SDL_BLENDMODE_NONE || c.fractional) return false;
+        SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
+        if (!frame) return false;
+        SDL_RenderFlush(sdl);  // what is under it first
+        SDL_Rect q = Intersect(Intersect(within, SDL_Rect{0, 0, frame->w, frame->h}), c.r);
+        Uint32 px = SDL_MapRGBA(frame->format, c.c[0], c.c[1], c.c[2], c.c[3]);
+        for (int y = 0; y < q.h; ++y)
+            std::fill_n(
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + (q.y + y) * frame->pitch) +
+                    q.x,
+                q.w, px);
+        return true;
+    }
+
     // ---- turned copies blended by our own loops ----
     // SDL's software renderer turns a picture into a surface of the box it turns into and blits
     // that as it blits a copy at its own size: the same turn (blit.h) into a kept buffer, then
@@ -2705,12 +2723,15 @@ struct Renderer::Impl {
             return;
         }
         if (!solid) t = texture();
-        if (!has || hole.w <= 0 || hole.h <= 0) {
+        bool tiled =
+            s.mask == SpriteView::Mask::VisibleOutsideRound && solid && OpaqueSolid(s.picture, s.color);
+        if (!has || ((hole.w <= 0 || hole.h <= 0) && !tiled)) {
             draw();
             return;
         }
         if (s.mask == SpriteView::Mask::VisibleOutsideRound) {
-            DrawOutsideEllipse(draw, hole);
+            // closed, in tiles too: the frames about its closing change only about the opening
+            DrawOutsideEllipse(draw, hole, tiled);
             return;
         }
         // Everywhere but the hole: the bands above and below it, and beside it.
@@ -2734,9 +2755,13 @@ struct Renderer::Impl {
     // Everywhere but the ellipse inscribed in the hole: whole bands above and below it, and
     // beside it, row band by row band, each drawn by draw() under its clip. The picture itself
     // stays one cached texture (or a fill) however the hole grows, so an opening that changes
-    // every frame rasterises nothing.
+    // every frame rasterises nothing. Where what is drawn covers what is under it (tiled), the
+    // same pixels are drawn in tiles on a grid fixed to the screen wherever the opening does
+    // not reach, and in pieces near its edge: from one frame to the next only the tiles and
+    // pieces about the opening change, and only the box around it is drawn again, where the
+    // whole-width bands had changed the whole screen.
     template <class Draw>
-    void DrawOutsideEllipse(Draw&& draw, const SDL_Rect& hole) {
+    void DrawOutsideEllipse(Draw&& draw, const SDL_Rect& hole, bool tiled) {
         constexpr int kBand = 2;
         int cx1 = clip.x + clip.w, cy1 = clip.y + clip.h;
         float rx = float(hole.w) / 2, ry = float(hole.h) / 2;
@@ -2747,14 +2772,61 @@ struct Renderer::Impl {
             SetClip(r);
             draw();
         };
-        blit({clip.x, clip.y, clip.w, hole.y - clip.y});
-        blit({clip.x, hole.y + hole.h, clip.w, cy1 - hole.y - hole.h});
-        for (int y = std::max(hole.y, clip.y); y < std::min(hole.y + hole.h, cy1); y += kBand) {
+        // Where the dark of the band of rows from y ends left of the opening and begins again.
+        auto edges = [&](int y, int& l, int& r) {
             float dy = (float(y) + kBand / 2.0f - ey) / ry;
             float half = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
-            int l = static_cast<int>(std::lround(ex - half)), r = static_cast<int>(std::lround(ex + half));
-            blit({clip.x, y, l - clip.x, kBand});
-            blit({r, y, cx1 - r, kBand});
+            l = static_cast<int>(std::lround(ex - half)), r = static_cast<int>(std::lround(ex + half));
+        };
+        int y0 = std::max(hole.y, clip.y), y1 = std::min(hole.y + hole.h, cy1);
+        if (!tiled) {
+            blit({clip.x, clip.y, clip.w, hole.y - clip.y});
+            blit({clip.x, hole.y + hole.h, clip.w, cy1 - hole.y - hole.h});
+            for (int y = y0; y < y1; y += kBand) {
+                int l, r;
+                edges(y, l, r);
+                blit({clip.x, y, l - clip.x, kBand});
+                blit({r, y, cx1 - r, kBand});
+            }
+            SetClip(clip);
+            return;
+        }
+        // Each pixel drawn once or more, as the bands draw it: the rows above and below the
+        // opening, and of each band left of l and from r on. A tile left of every band's l in
+        // its rows, or right of every r, is all dark; between them, the pieces.
+        constexpr int kTile = 64;
+        auto down = [](int v) { return (v >= 0 ? v : v - kTile + 1) / kTile * kTile; };
+        int gx0 = down(clip.x);
+        for (int ty = down(clip.y); ty < cy1; ty += kTile) {
+            int rows0 = std::max(ty, clip.y), rows1 = std::min(ty + kTile, cy1);
+            int m = cx1, big = clip.x, first = y0 + std::max(0, (rows0 - y0 - kBand + 1) / kBand * kBand);
+            bool any = false;
+            for (int y = first; y < y1 && y < rows1; y += kBand) {
+                if (y + kBand <= rows0) continue;
+                int l, r;
+                edges(y, l, r);
+                m = std::min(m, l), big = std::max(big, r);
+                any = true;
+            }
+            if (!any) {
+                for (int tx = gx0; tx < cx1; tx += kTile) blit({tx, rows0, kTile, rows1 - rows0});
+                continue;
+            }
+            int xm = std::max(down(m), gx0), xM = down(big + kTile - 1);
+            for (int tx = gx0; tx + kTile <= xm; tx += kTile) blit({tx, rows0, kTile, rows1 - rows0});
+            for (int tx = xM; tx < cx1; tx += kTile) blit({tx, rows0, kTile, rows1 - rows0});
+            // Between the tiles: the rows above and below the opening, and the bands' pieces.
+            int above = std::min(rows1, hole.y), below = std::max(rows0, hole.y + hole.h);
+            if (above > rows0) blit({xm, rows0, xM - xm, above - rows0});
+            if (rows1 > below) blit({xm, below, xM - xm, rows1 - below});
+            for (int y = first; y < y1 && y < rows1; y += kBand) {
+                if (y + kBand <= rows0) continue;
+                int l, r;
+                edges(y, l, r);
+                int b0 = std::max(y, rows0), b1 = std::min(y + kBand, rows1);
+                blit({xm, b0, l - xm, b1 - b0});
+                blit({r, b0, xM - r, b1 - b0});
+            }
         }
         SetClip(clip);
     }
