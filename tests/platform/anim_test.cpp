@@ -367,6 +367,46 @@ TEST_F(AnimTest, SimpleClipsPlayOnEnableAndLetGoAtTheirEnd) {
     EXPECT_FLOAT_EQ(box->localScale.x, 1);
 }
 
+// What a growing popup's pictures are made ahead at: the scale its own clip writes a few
+// frames on, the very one the frames give, held at the end; nothing for a clip that scales
+// another node, or once the play is over.
+TEST_F(AnimTest, ASimpleClipSaysTheScaleItWillWrite) {
+    box->simpleAnimation = std::make_unique<SimpleAnimationView>();
+    box->simpleAnimation->clip = C(
+        0.35f, false, {T("", P::Scale, {K(0, 0.6f, 0.6f, 1), K(0.2f, 1.08f, 1.08f, 1), K(0.35f, 1, 1, 1)})});
+    box->SetActive(false);
+    box->SetActive(true);
+    for (int frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE(frame);
+        std::optional<Vec3> soon[4];
+        for (int k = 1; k <= 3; ++k) soon[k] = anim::ScaleAfter(box, k, 1.0f / 60);
+        if (!box->simpleAnimation->playing) {
+            EXPECT_FALSE(soon[1].has_value());
+            break;
+        }
+        for (int k = 1; k <= 3; ++k) {
+            ASSERT_TRUE(soon[k].has_value());
+        }
+        Vec3 before = box->localScale;
+        Frames(1);
+        EXPECT_EQ(soon[1]->x, box->localScale.x);
+        EXPECT_EQ(soon[1]->y, box->localScale.y);
+        if (frame == 0) {
+            EXPECT_NE(before.x, box->localScale.x) << "it grows";
+        }
+        EXPECT_EQ(anim::ScaleAfter(box, 1, 1.0f / 60).value_or(box->localScale).x,
+                  soon[2].value_or(box->localScale).x);
+    }
+    EXPECT_FALSE(box->simpleAnimation->playing) << "the clip ran to its end";
+    EXPECT_FLOAT_EQ(box->localScale.x, 1);
+
+    root->simpleAnimation = std::make_unique<SimpleAnimationView>();
+    root->simpleAnimation->clip = C(1, false, {T("Box", P::Scale, {K(0, 1, 1, 1), K(1, 2, 2, 2)})});
+    anim::PlaySimple(root);
+    EXPECT_FALSE(anim::ScaleAfter(root, 1, 1.0f / 60).has_value()) << "it scales the box, not itself";
+    EXPECT_FALSE(anim::ScaleAfter(box, 1, 1.0f / 60).has_value()) << "nor the box, whose own clip is over";
+}
+
 // ---- particles ----
 
 class ParticleTest : public AnimTest {

@@ -607,6 +607,23 @@ void PlaySimple(Node* n) {
     ApplyClip(e.simple, 0);
 }
 
+std::optional<Vec3> ScaleAfter(const Node* n, int steps, float dt) {
+    if (!n || !n->simpleAnimation) return std::nullopt;
+    const SimpleAnimationView& v = *n->simpleAnimation;
+    if (!v.playing || !v.clip) return std::nullopt;
+    const Track* scale = nullptr;  // the last one is the one written
+    for (const Track& tr : v.clip->tracks)
+        if (tr.path.empty() && tr.property == Track::Property::Scale && !tr.keys.empty()) scale = &tr;
+    if (!scale) return std::nullopt;
+    float time = v.time;
+    bool done = false, fresh = false;
+    std::vector<int> due;
+    for (int i = 0; i < steps && !done; ++i) Advance(*v.clip, v.clip->loop, time, done, fresh, dt, due);
+    float out[4];
+    Sample(*scale, time, out);
+    return Vec3{out[0], out[1], out[2]};
+}
+
 void SetAnimation(Node* n, int track, const std::string& animation, bool loop) {
     if (!n || n->destroyed()) return;
     if (!n->skeleton) {

@@ -18,7 +18,10 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/base/math.h"
 
 namespace aha {
 
@@ -39,6 +42,10 @@ void PlaySimple(Node* n);  // the node's one clip, from the start
 void SetAnimation(Node* skeletonNode, int track, const std::string& animation, bool loop);
 // A burst now, then the stream at the emitter's rate for its duration.
 void PlayParticles(Node* n);
+// The scale the node's own simple animation (a scale track of its clip on the node itself)
+// will have written after `steps` more engine frames of dt each; none when no such play runs.
+// The same steps the engine takes, so the very scale.
+std::optional<Vec3> ScaleAfter(const Node* n, int steps, float dt);
 }  // namespace anim
 
 class Animation {

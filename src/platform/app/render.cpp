@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/anim/anim.h"
 #include "platform/app/desktop_input.h"
 #include "platform/base/threads.h"
 #include "platform/content/content.h"
@@ -1105,9 +1106,11 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Node::lossyScale with the scales the tweens will have written by then.
+    // Node::lossyScale with the scales the tweens (or a node's own simple animation) will have
+    // written by then.
     Vec3 ScaleAfter(const Node* n, int steps, bool& tweened) const {
         std::optional<Vec3> s = engine->tweens().ScaleAfter(n, steps, kFrameSeconds);
+        if (!s) s = anim::ScaleAfter(n, steps, kFrameSeconds);
         tweened = tweened || s.has_value();
         Vec3 local = s ? *s : n->localScale;
         if (!n->parent()) return local;
