@@ -2286,6 +2286,9 @@ struct Renderer::Impl {
             for (int b = 0; b < 2; ++b) copyCheck.ok[a][b] = tried && seen[a][b];
     }
 
+    // Whether a copy's colour and alpha modulation changes its pixels.
+    static bool Tinted(const Uint8 c[4]) { return c[0] != 255 || c[1] != 255 || c[2] != 255 || c[3] != 255; }
+
     // Blends pixels (w x h at its pitch) into the frame at `at`, shown only within `clip` (in
     // the frame), as SDL's software renderer copies a texture of them: at its own size by one
     // blend; scaled, stretched first as SDL stretches it (the whole picture when its place
@@ -2295,7 +2298,7 @@ struct Renderer::Impl {
                   const SDL_Rect& clipIn, const Uint8 c[4]) {
         SDL_Rect clipR = Intersect(clipIn, SDL_Rect{0, 0, frame->w, frame->h});
         CopyBlend how{c[0], c[1], c[2], c[3], frame->format->Amask != 0};
-        bool tinted = c[0] != 255 || c[1] != 255 || c[2] != 255 || c[3] != 255;
+        bool tinted = Tinted(c);
         auto blendRow = [&](const uint32_t* s, int x, int y, int n) {
             auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + x;
             if (tinted)
@@ -2369,7 +2372,7 @@ struct Renderer::Impl {
         if (!frame) return false;
         if (!copyCheck.checked || copyCheck.format != frame->format->format)
             CheckCopies(frame->format->format);
-        bool tinted = c.c[0] != 255 || c.c[1] != 255 || c.c[2] != 255 || c.c[3] != 255;
+        bool tinted = Tinted(c.c);
         bool scaled = c.r.w != c.texW || c.r.h != c.texH;
         if (plain ? !copyCheck.plain || scaled || tinted : !copyCheck.ok[scaled][tinted]) return false;
         SDL_RenderFlush(sdl);  // what is under it first
@@ -2400,13 +2403,16 @@ struct Renderer::Impl {
         if (!frame) return false;
         SDL_RenderFlush(sdl);  // what is under it first
         SDL_Rect q = Intersect(Intersect(within, SDL_Rect{0, 0, frame->w, frame->h}), c.r);
-        Uint32 px = SDL_MapRGBA(frame->format, c.c[0], c.c[1], c.c[2], c.c[3]);
-        for (int y = 0; y < q.h; ++y)
-            std::fill_n(
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + (q.y + y) * frame->pitch) +
-                    q.x,
-                q.w, px);
+        FillPixels(frame, q, SDL_MapRGBA(frame->format, c.c[0], c.c[1], c.c[2], c.c[3]));
         return true;
+    }
+
+    // The rectangle q of a frame of 32-bit pixels (within it) set to px.
+    static void FillPixels(SDL_Surface* frame, const SDL_Rect& q, Uint32 px) {
+        for (int y = q.y; y < q.y + q.h; ++y)
+            std::fill_n(
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(frame->pixels) + y * frame->pitch) + q.x, q.w,
+                px);
     }
 
     // ---- turned copies blended by our own loops ----
@@ -2427,7 +2433,7 @@ struct Renderer::Impl {
             CheckCopies(frame->format->format);
         if (!turnCheck.checked || turnCheck.format != frame->format->format)
             CheckTurned(frame->format->format);
-        bool tinted = c.c[0] != 255 || c.c[1] != 255 || c.c[2] != 255 || c.c[3] != 255;
+        bool tinted = Tinted(c.c);
         if (!copyCheck.ok[0][tinted] || !turnCheck.ok) return false;
         SDL_RenderFlush(sdl);  // what is under it first
         void* px = nullptr;
@@ -2763,6 +2769,7 @@ struct Renderer::Impl {
     // not reach, and in pieces near its edge: from one frame to the next only the tiles and
     // pieces about the opening change, and only the box around it is drawn again, where the
     // whole-width bands had changed the whole screen.
+    std::vector<std::pair<int, int>> bandEdges;  // DrawOutsideEllipse's, kept from frame to frame
     template <class Draw>
     void DrawOutsideEllipse(Draw&& draw, const SDL_Rect& hole, bool tiled) {
         constexpr int kBand = 2;
@@ -2775,19 +2782,20 @@ struct Renderer::Impl {
             SetClip(r);
             draw();
         };
-        // Where the dark of the band of rows from y ends left of the opening and begins again.
-        auto edges = [&](int y, int& l, int& r) {
+        // Each band of rows from y0 on: where its dark ends left of the opening and begins again.
+        int y0 = std::max(hole.y, clip.y), y1 = std::min(hole.y + hole.h, cy1);
+        bandEdges.clear();
+        for (int y = y0; y < y1; y += kBand) {
             float dy = (float(y) + kBand / 2.0f - ey) / ry;
             float half = dy * dy < 1 ? rx * std::sqrt(1 - dy * dy) : 0;
-            l = static_cast<int>(std::lround(ex - half)), r = static_cast<int>(std::lround(ex + half));
-        };
-        int y0 = std::max(hole.y, clip.y), y1 = std::min(hole.y + hole.h, cy1);
+            bandEdges.push_back(
+                {static_cast<int>(std::lround(ex - half)), static_cast<int>(std::lround(ex + half))});
+        }
         if (!tiled) {
             blit({clip.x, clip.y, clip.w, hole.y - clip.y});
             blit({clip.x, hole.y + hole.h, clip.w, cy1 - hole.y - hole.h});
-            for (int y = y0; y < y1; y += kBand) {
-                int l, r;
-                edges(y, l, r);
+            for (size_t b = 0; b < bandEdges.size(); ++b) {
+                int y = y0 + static_cast<int>(b) * kBand, l = bandEdges[b].first, r = bandEdges[b].second;
                 blit({clip.x, y, l - clip.x, kBand});
                 blit({r, y, cx1 - r, kBand});
             }
@@ -2802,16 +2810,17 @@ struct Renderer::Impl {
         int gx0 = down(clip.x);
         for (int ty = down(clip.y); ty < cy1; ty += kTile) {
             int rows0 = std::max(ty, clip.y), rows1 = std::min(ty + kTile, cy1);
-            int m = cx1, big = clip.x, first = y0 + std::max(0, (rows0 - y0 - kBand + 1) / kBand * kBand);
-            bool any = false;
-            for (int y = first; y < y1 && y < rows1; y += kBand) {
-                if (y + kBand <= rows0) continue;
-                int l, r;
-                edges(y, l, r);
-                m = std::min(m, l), big = std::max(big, r);
-                any = true;
-            }
-            if (!any) {
+            // The bands [b0, b1) reach these rows: those from y with y + kBand > rows0, y < rows1.
+            auto band = [&](int v) {  // the first band from v on
+                int d = v - y0;
+                int b = d >= 0 ? (d + kBand - 1) / kBand : 0;
+                return std::min(bandEdges.size(), static_cast<size_t>(b));
+            };
+            size_t b0 = band(rows0 - kBand + 1), b1 = band(rows1);
+            int m = cx1, big = clip.x;
+            for (size_t b = b0; b < b1; ++b)
+                m = std::min(m, bandEdges[b].first), big = std::max(big, bandEdges[b].second);
+            if (b0 >= b1) {
                 for (int tx = gx0; tx < cx1; tx += kTile) blit({tx, rows0, kTile, rows1 - rows0});
                 continue;
             }
@@ -2822,13 +2831,11 @@ struct Renderer::Impl {
             int above = std::min(rows1, hole.y), below = std::max(rows0, hole.y + hole.h);
             if (above > rows0) blit({xm, rows0, xM - xm, above - rows0});
             if (rows1 > below) blit({xm, below, xM - xm, rows1 - below});
-            for (int y = first; y < y1 && y < rows1; y += kBand) {
-                if (y + kBand <= rows0) continue;
-                int l, r;
-                edges(y, l, r);
-                int b0 = std::max(y, rows0), b1 = std::min(y + kBand, rows1);
-                blit({xm, b0, l - xm, b1 - b0});
-                blit({r, b0, xM - r, b1 - b0});
+            for (size_t b = b0; b < b1; ++b) {
+                int y = y0 + static_cast<int>(b) * kBand, l = bandEdges[b].first, r = bandEdges[b].second;
+                int top = std::max(y, rows0), bottom = std::min(y + kBand, rows1);
+                blit({xm, top, l - xm, bottom - top});
+                blit({r, top, xM - r, bottom - top});
             }
         }
         SetClip(clip);
@@ -3323,12 +3330,9 @@ struct Renderer::Impl {
             // SDL clears with streaming stores that skip the cache, which costs a fifth of a
             // frame here; a plain fill leaves the target in cache for the pictures that follow.
             SDL_RenderFlush(sdl);
-            Uint32 bg = SDL_MapRGBA(target->format, Byte(kBackground.r), Byte(kBackground.g),
-                                    Byte(kBackground.b), 255);
-            for (int y = 0; y < target->h; ++y)
-                std::fill_n(
-                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch),
-                    target->w, bg);
+            FillPixels(target, {0, 0, target->w, target->h},
+                       SDL_MapRGBA(target->format, Byte(kBackground.r), Byte(kBackground.g),
+                                   Byte(kBackground.b), 255));
         } else if (area.x == 0 && area.y == 0 && area.w == drawW && area.h == drawH) {
             SDL_SetRenderDrawColor(sdl, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
             SDL_RenderClear(sdl);

@@ -30,10 +30,6 @@ void ModulateBlendRow(const uint32_t* src, uint32_t* dst, int n, const CopyBlend
 void BlendLinearRow(const uint32_t* from, uint32_t* to, int n, const uint32_t add[4], const uint32_t k[4],
                     bool shift8);
 
-}  // namespace aha
-
-namespace aha {
-
 // Where a w x h picture turned by `angle` degrees (clockwise on the screen) about `centre` (from
 // its top left corner) lands, as SDL 2.26's software renderer reckons it: the box its pixel
 // centres turn into, from the place's top left corner, and the fixed-point steps through the
