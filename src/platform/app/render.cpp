@@ -261,6 +261,7 @@ Picture DefaultParticlePicture() {
     return p;
 }
 
+#ifdef __linux__
 // SDL's allocations of PixelBlocks::kMinBytes and more (the pixels of surfaces and textures)
 // come from blocks kept from one texture for the next, the rest from where they came from
 // before. Installed once in the process, at the first renderer's start; what SDL allocated
@@ -316,6 +317,7 @@ void UsePixelBlocksForSdl() {
         SDL_SetMemoryFunctions(BlockMalloc, BlockCalloc, BlockRealloc, BlockFree);
     });
 }
+#endif
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace aha {
@@ -158,6 +159,30 @@ Lanes Unpack(uint32_t p, const std::array<float, 256>& unit) {
 }
 
 using Ints = int32_t __attribute__((vector_size(16)));
+
+// Unpack over a run of pixels, four at a time: each channel of four pixels divided by 255 in
+// one vector, which rounds as the table's divisions did, then four pixels' lanes put in order.
+void UnpackRun(const uint32_t* in, int n, Lanes* out) {
+    const Lanes k255{255, 255, 255, 255};
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Ints p;
+        std::memcpy(&p, in + x, sizeof p);
+        Lanes a = __builtin_convertvector((p >> 24) & 255, Lanes) / k255;
+        Lanes r = __builtin_convertvector((p >> 16) & 255, Lanes) / k255 * a;
+        Lanes g = __builtin_convertvector((p >> 8) & 255, Lanes) / k255 * a;
+        Lanes b = __builtin_convertvector(p & 255, Lanes) / k255 * a;
+        Lanes rg0 = __builtin_shufflevector(r, g, 0, 4, 1, 5),
+              ba0 = __builtin_shufflevector(b, a, 0, 4, 1, 5);
+        Lanes rg1 = __builtin_shufflevector(r, g, 2, 6, 3, 7),
+              ba1 = __builtin_shufflevector(b, a, 2, 6, 3, 7);
+        out[x] = __builtin_shufflevector(rg0, ba0, 0, 1, 4, 5);
+        out[x + 1] = __builtin_shufflevector(rg0, ba0, 2, 3, 6, 7);
+        out[x + 2] = __builtin_shufflevector(rg1, ba1, 0, 1, 4, 5);
+        out[x + 3] = __builtin_shufflevector(rg1, ba1, 2, 3, 6, 7);
+    }
+    for (; x < n; ++x) out[x] = Unpack(in[x], Unit());
+}
 
 // Byte over four lanes.
 Ints Bytes(Lanes v) {
@@ -696,16 +721,16 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
     out.h = dh;
     out.argb.assign(static_cast<size_t>(dw) * dh, 0);
 
-    const std::array<float, 256>& unit = Unit();
     Taps tx = MakeTaps(sw, dw), ty = MakeTaps(sh, dh);
     // Horizontal pass into a dw x sh buffer, then vertical, each sum taken in tap order.
     // Four destination pixels at a time, so that their sums proceed side by side. A pixel
     // with fewer taps than the others adds +0 products (zero weights, zero padding past the
     // row's end), which leave its non-negative sum as it is. Rows of mid are padded to four.
     // Clear source pixels unpack to zeros, so sums reaching none but those stay +0 and are
-    // not taken: each row of mid holds sums only in [from, to), zeros elsewhere.
+    // not taken: each row of mid holds sums only in [from, to), the part the vertical pass
+    // reads; the groups reaching a row's pixels are one run, so all of it is written.
     const int pitch = (dw + 3) & ~3;
-    std::vector<Lanes> mid(static_cast<size_t>(pitch) * sh);
+    std::unique_ptr<Lanes[]> mid(new Lanes[static_cast<size_t>(pitch) * sh]);
     std::vector<int> from(sh, 0), to(sh, 0);
     std::vector<Lanes> row(static_cast<size_t>(sw) + tx.stride);
     for (int y = 0; y < sh; ++y) {
@@ -714,8 +739,9 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
         while (lo < hi && (s[lo] >> 24) == 0) ++lo;
         while (hi > lo && (s[hi - 1] >> 24) == 0) --hi;
         if (lo == hi) continue;
-        std::fill(row.begin(), row.end(), Lanes{});
-        for (int x = lo; x < hi; ++x) row[x] = Unpack(s[x], unit);
+        std::fill(row.begin(), row.begin() + lo, Lanes{});
+        UnpackRun(s + lo, hi - lo, &row[lo]);
+        std::fill(row.begin() + hi, row.end(), Lanes{});
         Lanes* m = &mid[static_cast<size_t>(y) * pitch];
         from[y] = dw;
         for (int x0 = 0; x0 < dw; x0 += 4) {
@@ -783,15 +809,12 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
     out.w += (out.w - src.w) & 1;
     out.h += (out.h - src.h) & 1;
     out.argb.assign(static_cast<size_t>(out.w) * out.h, 0);
-    const std::array<float, 256>& unit = Unit();
     // Premultiplied, with a border of clear texels all round, so that a blend reaching past
     // the edge reads zeros without a test.
     const int pw = src.w + 2;
     std::vector<Lanes> pm(static_cast<size_t>(pw) * (src.h + 2));
     for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x)
-            pm[static_cast<size_t>(y + 1) * pw + x + 1] =
-                Unpack(src.argb[static_cast<size_t>(y) * src.w + x], unit);
+        UnpackRun(&src.argb[static_cast<size_t>(y) * src.w], src.w, &pm[static_cast<size_t>(y + 1) * pw + 1]);
     float ocx = float(out.w) / 2, ocy = float(out.h) / 2, scx = sw / 2, scy = sh / 2;
     std::vector<Lanes> blend(out.w);
     for (int y = 0; y < out.h; ++y) {
