@@ -186,21 +186,22 @@ class WorkerFonts {
     }
 
     // The emoji at the colour font's own size, as the renderer's Glyph makes it; empty when
-    // it cannot be drawn.
-    Pixels Emoji(const std::string& emoji) {
+    // it cannot be drawn. Kept until the next call.
+    const Pixels& Emoji(const std::string& emoji) {
+        static const Pixels kNone;
         if (!emojiTried_) {
             emojiTried_ = true;
             emoji_ = OpenFont(emojiPath_.c_str(), kEmojiStrike);
             if (!emoji_ && emojiPath_ != kFullEmojiFontPath)
                 emoji_ = OpenFont(kFullEmojiFontPath, kEmojiStrike);
         }
-        if (!emoji_ || emoji.empty()) return {};
+        if (!emoji_ || emoji.empty()) return kNone;
         if (auto it = strikes_.find(emoji); it != strikes_.end()) return it->second;
         if (strikes_.size() >= kStrikesKept) strikes_.clear();
         Pixels p =
             SurfacePixels(TTF_RenderUTF8_Blended(emoji_, emoji.c_str(), SDL_Color{255, 255, 255, 255}));
-        if (p.w > 0 && p.h > 0) strikes_.emplace(emoji, p);
-        return p;
+        if (p.w <= 0 || p.h <= 0) return kNone;
+        return strikes_.emplace(emoji, std::move(p)).first->second;
     }
 
     // Closes every font; the emoji are drawn from `path` from then on.
@@ -913,7 +914,7 @@ struct Renderer::Impl {
                 if (p.emoji.empty()) return {};
                 // The glyph from the worker's own emoji font: this thread's stays here.
                 return [fonts = workerFonts, emoji = p.emoji, w, h]() -> Pixels {
-                    Pixels strike = fonts->Emoji(emoji);
+                    const Pixels& strike = fonts->Emoji(emoji);
                     if (strike.w <= 0 || strike.h <= 0) return {};
                     return FitInto(strike.argb.data(), strike.w, strike.h, strike.w, w, h);
                 };

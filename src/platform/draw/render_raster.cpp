@@ -733,6 +733,8 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
     std::unique_ptr<Lanes[]> mid(new Lanes[static_cast<size_t>(pitch) * sh]);
     std::vector<int> from(sh, 0), to(sh, 0);
     std::vector<Lanes> row(static_cast<size_t>(sw) + tx.stride);
+    std::vector<Lanes> spread(tx.weight.size());  // each horizontal weight in four lanes
+    for (size_t i = 0; i < spread.size(); ++i) spread[i] = Lanes{} + tx.weight[i];
     for (int y = 0; y < sh; ++y) {
         const uint32_t* s = src + static_cast<size_t>(y) * srcPitch;
         int lo = 0, hi = sw;
@@ -748,11 +750,11 @@ Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int d
             int n = std::min(4, dw - x0), taps = 0;
             bool reaches = false;
             const Lanes* p[4];
-            const float* w[4];
+            const Lanes* w[4];
             for (int j = 0; j < 4; ++j) {
                 int x = x0 + std::min(j, n - 1);
                 p[j] = &row[tx.first[x]];
-                w[j] = &tx.weight[static_cast<size_t>(x) * tx.stride];
+                w[j] = &spread[static_cast<size_t>(x) * tx.stride];
                 taps = std::max(taps, tx.count[x]);
                 reaches |= tx.first[x] < hi && tx.first[x] + tx.count[x] > lo;
             }
