@@ -4,9 +4,13 @@
 // next one's pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/app/render.h"
 #include "platform/draw/picture_jobs.h"
@@ -362,6 +366,35 @@ TEST(PictureJobs, AJobIsMadeOnceAndHandedOverOnce) {
     PictureJobs none(false);  // a build without threads: everything is made when drawn
     EXPECT_FALSE(none.Queue("a", fill(0)));
     EXPECT_FALSE(none.Take("a"));
+}
+
+// With several workers the jobs are made side by side: three jobs that each wait for the
+// others to be running all get there, and each is handed over once.
+TEST(PictureJobs, SeveralWorkersMakeJobsSideBySide) {
+    PictureJobs jobs(true, 3);
+    std::atomic<int> running{0}, most{0}, idle{0};
+    jobs.SetIdle([&] { ++idle; });
+    auto job = [&] {
+        int now = ++running;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (most.load() < 3 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --running;
+        return Pixels{1, 1, {0xff000000u}};
+    };
+    for (const char* k : {"a", "b", "c"}) ASSERT_TRUE(jobs.Queue(k, job));
+    jobs.WaitIdle();
+    EXPECT_EQ(most.load(), 3) << "the three were made at once";
+    auto finished = jobs.TakeFinished();
+    std::vector<std::string> keys;
+    for (auto& f : finished) keys.push_back(f.first);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_GE(idle.load(), 1) << "the worker that made the last one let its fonts go";
+    EXPECT_FALSE(jobs.Take("a")) << "handed over once";
 }
 
 // What the jobs hold open between them (the worker's fonts) is let go on the worker once it

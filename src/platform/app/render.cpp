@@ -22,6 +22,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -156,16 +157,22 @@ Pixels SurfacePixels(SDL_Surface* s) {
     return p;
 }
 
-// Fonts of the picture worker's own, for the text and emoji it makes ahead: a font is used by
-// one thread only. Used on the worker, or while it is idle. Each size holds a copy of the
-// font's tables (a fifth of a megabyte), so only the few used last are kept open, and none
-// once the worker has nothing left to make.
-class WorkerFonts {
+// The pictures a popup needs for each step of its growth outran one worker: up to three,
+// with a core left for the game thread.
+int PictureWorkers() {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 3);
+}
+
+// The fonts of one picture worker, for the text and emoji it makes ahead: a font is used by
+// one thread only. Each size holds a copy of the font's tables (a fifth of a megabyte), so
+// only the few used last are kept open, and none once the worker has nothing left to make.
+class FontSet {
   public:
-    explicit WorkerFonts(std::string emojiPath) : emojiPath_(std::move(emojiPath)) {}
-    ~WorkerFonts() { CloseAll(); }
-    WorkerFonts(const WorkerFonts&) = delete;
-    WorkerFonts& operator=(const WorkerFonts&) = delete;
+    explicit FontSet(std::string emojiPath) : emojiPath_(std::move(emojiPath)) {}
+    ~FontSet() { CloseAll(); }
+    FontSet(const FontSet&) = delete;
+    FontSet& operator=(const FontSet&) = delete;
 
     TTF_Font* Text(bool bold, int px, int outline) {
         std::tuple<bool, int, int> k{bold, px, outline};
@@ -204,12 +211,6 @@ class WorkerFonts {
         return strikes_.emplace(emoji, std::move(p)).first->second;
     }
 
-    // Closes every font; the emoji are drawn from `path` from then on.
-    void SetEmojiPath(std::string path) {
-        CloseAll();
-        emojiPath_ = std::move(path);
-    }
-
     void CloseAll() {
         for (auto& [k, f] : open_) CloseFont(f);
         open_.clear();
@@ -227,6 +228,54 @@ class WorkerFonts {
     std::string emojiPath_;
     TTF_Font* emoji_ = nullptr;
     bool emojiTried_ = false;
+};
+
+// The workers' fonts, a set for each worker. A set is used on its worker, or while every
+// worker is idle.
+class WorkerFonts {
+  public:
+    explicit WorkerFonts(std::string emojiPath) : emojiPath_(std::move(emojiPath)) {}
+    WorkerFonts(const WorkerFonts&) = delete;
+    WorkerFonts& operator=(const WorkerFonts&) = delete;
+
+    TTF_Font* Text(bool bold, int px, int outline) { return Mine().Text(bold, px, outline); }
+    // Kept until this thread's next call.
+    const Pixels& Emoji(const std::string& emoji) { return Mine().Emoji(emoji); }
+
+    // Closes every font; the emoji are drawn from `path` from then on. While no job runs.
+    void SetEmojiPath(std::string path) {
+        std::lock_guard lk(mu_);
+        sets_.clear();
+        emojiPath_ = std::move(path);
+    }
+
+    // The calling worker's fonts, closed.
+    void CloseMine() {
+        std::unique_ptr<FontSet> mine;  // closed outside the lock
+        std::lock_guard lk(mu_);
+        if (auto it = sets_.find(std::this_thread::get_id()); it != sets_.end()) {
+            mine = std::move(it->second);
+            sets_.erase(it);
+        }
+    }
+
+    // Every worker's fonts, closed. While no job runs.
+    void CloseAll() {
+        std::lock_guard lk(mu_);
+        sets_.clear();
+    }
+
+  private:
+    FontSet& Mine() {
+        std::lock_guard lk(mu_);
+        std::unique_ptr<FontSet>& set = sets_[std::this_thread::get_id()];
+        if (!set) set = std::make_unique<FontSet>(emojiPath_);
+        return *set;
+    }
+
+    std::mutex mu_;
+    std::string emojiPath_;
+    std::unordered_map<std::thread::id, std::unique_ptr<FontSet>> sets_;
 };
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -552,7 +601,7 @@ struct Renderer::Impl {
 
     // ---- pictures made ahead, on the worker ----
     std::shared_ptr<WorkerFonts> workerFonts = std::make_shared<WorkerFonts>(kEmojiFontPath);
-    PictureJobs jobs{kHasThreads};
+    PictureJobs jobs{kHasThreads, PictureWorkers()};
     bool lookAhead = false;  // SetLookAhead
     size_t aheadNodes = 0;   // how many nodes the last look over the scene saw
 
@@ -613,6 +662,7 @@ struct Renderer::Impl {
     // their own until they are drawn.
     int EvictRank(const Entry& e, bool keepShown) const {
         if (e.aheadUntil > 0 || (recording && e.used == frames)) return -1;
+        if (e.uses == 0 && e.used <= frames) return 0;  // a step guessed ahead, not drawn (yet)
         bool shown = e.used + 1 >= frames;
         if (shown && keepShown) return -1;
         if (!shown) return e.uses <= 1 ? 0 : 1;
@@ -661,7 +711,7 @@ struct Renderer::Impl {
             ++stats.cacheHits;
             Entry& e = *it->second;
             // One made ahead was foreseen: it counts as a picture of the screen at once.
-            if (e.used != frames) e.uses += e.aheadUntil > 0 ? 2 : 1;
+            if (e.used != frames || e.uses == 0) e.uses += e.aheadUntil > 0 ? 2 : 1;
             e.used = frames;
             if (e.aheadUntil > 0) Settle(e);
             return it->second->tex;
@@ -3399,7 +3449,7 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(new Impl) {
     // The worker's fonts are closed whenever it runs out of work.
-    impl_->jobs.SetIdle([fonts = impl_->workerFonts] { fonts->CloseAll(); });
+    impl_->jobs.SetIdle([fonts = impl_->workerFonts] { fonts->CloseMine(); });
 }
 Renderer::~Renderer() {
     Shutdown();
@@ -3502,7 +3552,7 @@ bool Renderer::helpShown() const {
 void Renderer::SetEmojiFont(const std::string& path) {
     Impl& m = *impl_;
     m.DropTextures();
-    m.workerFonts->SetEmojiPath(path);  // the worker is idle: its jobs were dropped
+    m.workerFonts->SetEmojiPath(path);  // the workers are idle: their jobs were dropped
     CloseFont(m.emojiFont);
     m.emojiFont = nullptr;
     m.emojiTried = false;

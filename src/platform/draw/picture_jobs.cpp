@@ -8,7 +8,8 @@ bool AllOpaque(const Pixels& p) {
     return std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
 }
 
-PictureJobs::PictureJobs(bool threaded) : threaded_(threaded) {}
+PictureJobs::PictureJobs(bool threaded, int workers)
+    : threaded_(threaded), workerCount_(std::max(1, workers)) {}
 
 PictureJobs::~PictureJobs() {
     {
@@ -17,7 +18,7 @@ PictureJobs::~PictureJobs() {
         todo_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& w : workers_) w.join();
 }
 
 void PictureJobs::SetIdle(std::function<void()> idle) {
@@ -33,7 +34,8 @@ bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold
         known_.insert(key);
         todo_.push_back({std::move(key), std::move(make), hold});
         // Started with the first job, so a renderer that never looks ahead has no thread.
-        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+        if (workers_.empty())
+            for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
     }
     wake_.notify_one();
     return true;
@@ -58,7 +60,7 @@ std::optional<MadePicture> PictureJobs::Take(const std::string& key) {
         known_.erase(key);
         return std::nullopt;
     }
-    madeOne_.wait(lk, [&] { return !(busy_ && running_ == key); });
+    madeOne_.wait(lk, [&] { return std::find(running_.begin(), running_.end(), key) == running_.end(); });
     auto done =
         std::find_if(finished_.begin(), finished_.end(), [&](const auto& f) { return f.first == key; });
     if (done == finished_.end()) return std::nullopt;  // cleared meanwhile
@@ -79,14 +81,14 @@ std::vector<std::pair<std::string, MadePicture>> PictureJobs::TakeFinished() {
 void PictureJobs::Clear() {
     std::unique_lock lk(mu_);
     todo_.clear();
-    madeOne_.wait(lk, [&] { return !busy_; });
+    madeOne_.wait(lk, [&] { return busy_ == 0; });
     finished_.clear();
     known_.clear();
 }
 
 void PictureJobs::WaitIdle() {
     std::unique_lock lk(mu_);
-    madeOne_.wait(lk, [&] { return !busy_ && todo_.empty(); });
+    madeOne_.wait(lk, [&] { return busy_ == 0 && todo_.empty(); });
 }
 
 void PictureJobs::Work() {
@@ -96,15 +98,15 @@ void PictureJobs::Work() {
         if (stop_) return;
         Job job = std::move(todo_.front());
         todo_.pop_front();
-        running_ = job.key;
-        busy_ = true;
+        running_.push_back(job.key);
+        ++busy_;
         lk.unlock();
         MadePicture made;
         made.pixels = job.make();
         made.opaque = AllOpaque(made.pixels);
         made.hold = job.hold;
         lk.lock();
-        running_.clear();
+        running_.erase(std::find(running_.begin(), running_.end(), job.key));
         // Cleared while it was made: its key is no longer known, and the pixels are let go.
         if (known_.count(job.key)) finished_.emplace_back(std::move(job.key), std::move(made));
         if (todo_.empty() && idle_) {
@@ -114,7 +116,7 @@ void PictureJobs::Work() {
             idle_();
             lk.lock();
         }
-        busy_ = false;
+        --busy_;
         madeOne_.notify_all();
     }
 }

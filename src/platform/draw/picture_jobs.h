@@ -1,4 +1,4 @@
-// Pictures made ahead of the frame that shows them, on a thread of their own: the next
+// Pictures made ahead of the frame that shows them, on threads of their own: the next
 // level under a closed curtain, a level sliding in from the side, the steps of a popup's
 // growth, the screen a loading splash is about to show. A job is a pure function that
 // makes pixels (the rasteriser's), filed under the texture cache's key for the picture, so
@@ -35,7 +35,8 @@ bool AllOpaque(const Pixels& p);
 
 class PictureJobs {
   public:
-    explicit PictureJobs(bool threaded);
+    // workers: how many threads make the jobs, each the oldest job queued when it is free.
+    explicit PictureJobs(bool threaded, int workers = 1);
     ~PictureJobs();
     PictureJobs(const PictureJobs&) = delete;
     PictureJobs& operator=(const PictureJobs&) = delete;
@@ -53,8 +54,9 @@ class PictureJobs {
     std::vector<std::pair<std::string, MadePicture>> TakeFinished();
     // Drops everything queued or finished; waits for the one being made.
     void Clear();
-    // Run on the worker each time it has made the last job queued, before it waits for more
-    // (what the jobs hold open between them can be let go there); Clear and WaitIdle wait for it.
+    // Run on a worker each time it has made the last job queued, before it waits for more
+    // (what that worker's jobs hold open between them can be let go there); Clear and WaitIdle
+    // wait for it.
     void SetIdle(std::function<void()> idle);
     // Waits until nothing is queued or being made.
     void WaitIdle();
@@ -75,13 +77,14 @@ class PictureJobs {
     mutable std::mutex mu_;
     std::condition_variable wake_, madeOne_;
     std::deque<Job> todo_;
-    std::string running_;  // the key being made; empty when none
-    bool busy_ = false;
+    std::vector<std::string> running_;  // the keys being made
+    int busy_ = 0;                      // workers making a job or running the idle hook
     std::vector<std::pair<std::string, MadePicture>> finished_;
     std::unordered_set<std::string> known_;  // queued, running or finished
     bool stop_ = false;
     std::function<void()> idle_;
-    std::thread worker_;
+    int workerCount_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace aha
