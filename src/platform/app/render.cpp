@@ -599,7 +599,7 @@ struct Renderer::Impl {
     std::string key;                      // scratch, kept to spare an allocation per lookup
     std::vector<SDL_Texture*> transient;  // too big to cache: destroyed after the frame
 
-    // ---- pictures made ahead, on the worker ----
+    // ---- pictures made ahead, on the workers ----
     std::shared_ptr<WorkerFonts> workerFonts = std::make_shared<WorkerFonts>(kEmojiFontPath);
     PictureJobs jobs{kHasThreads, PictureWorkers()};
     bool lookAhead = false;  // SetLookAhead
@@ -641,7 +641,7 @@ struct Renderer::Impl {
     }
 
     void DropFonts() {
-        jobs.Clear();  // the worker's fonts are closed while it is idle
+        jobs.Clear();  // the workers' fonts are closed while they are idle
         workerFonts->CloseAll();
         for (auto& [k, f] : fonts) CloseFont(f);
         fonts.clear();
@@ -3448,7 +3448,7 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer() : impl_(new Impl) {
-    // The worker's fonts are closed whenever it runs out of work.
+    // A worker's fonts are closed whenever it runs out of work.
     impl_->jobs.SetIdle([fonts = impl_->workerFonts] { fonts->CloseMine(); });
 }
 Renderer::~Renderer() {

@@ -52,7 +52,7 @@ class PictureJobs {
     std::optional<MadePicture> Take(const std::string& key);
     // The pictures finished since the last call, oldest first, handed over.
     std::vector<std::pair<std::string, MadePicture>> TakeFinished();
-    // Drops everything queued or finished; waits for the one being made.
+    // Drops everything queued or finished; waits for those being made.
     void Clear();
     // Run on a worker each time it has made the last job queued, before it waits for more
     // (what that worker's jobs hold open between them can be let go there); Clear and WaitIdle
