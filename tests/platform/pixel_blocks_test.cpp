@@ -1,7 +1,8 @@
 // Pixel memory kept from one texture for the next: a block given back is handed out again
 // for one it fits, a larger one grows the largest kept, only so much is kept, and what was not
 // handed out is refused; SDL's surfaces, once a renderer has started, take the pages of those
-// freed before them (no page faults) and come out cleared all the same.
+// freed before them (no page faults) and come out cleared all the same; a block made ready on
+// another thread is taken without faults.
 #include "platform/draw/pixel_blocks.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/app/render.h"
 
@@ -73,6 +75,53 @@ TEST(PixelBlocks, OnlySoMuchIsKeptTheOldestGoingFirst) {
     EXPECT_LE(blocks.keptBytes(), 2 * kMb) << "one larger than all that may be kept is let go";
 }
 
+long PageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// A block made ready on one thread is taken on another for a size it fits closely, without a
+// page fault there; one far larger waits for its own; a dropped picture's block is let go, and
+// only so much waits; the memory of blocks given back is made ready before fresh memory.
+TEST(PixelBlocks, AReadyBlockIsTakenWithoutFaultsForTheSizeItWasMadeFor) {
+    PixelBlocks blocks(3 * kMb, 3 * kMb);
+    EXPECT_FALSE(blocks.Ready(PixelBlocks::kMinBytes - 1)) << "small ones are the heap's";
+    EXPECT_FALSE(blocks.Ready(4 * kMb)) << "larger than all that may wait";
+    std::thread([&] { EXPECT_TRUE(blocks.Ready(kMb + 256)); }).join();
+    EXPECT_GE(blocks.readyBytes(), kMb);
+
+    void* small = blocks.Take(kMb / 2);  // the ready one would waste half: a block of its own
+    EXPECT_GE(blocks.readyBytes(), kMb);
+    long before = PageFaults();
+    void* p = blocks.Take(kMb + 100);
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0x5a, kMb + 100);
+    long faulted = PageFaults() - before;
+    EXPECT_EQ(blocks.readyBytes(), 0u) << "taken";
+    EXPECT_LT(faulted, static_cast<long>(kMb / 4096 / 8)) << "its pages were resident";
+
+    // Given back, its pages are those made ready next (the block grown to fit).
+    ASSERT_TRUE(blocks.Give(p));
+    ASSERT_TRUE(blocks.Ready(kMb + kMb / 2));
+    EXPECT_EQ(blocks.keptBytes(), 0u);
+    void* q = blocks.Take(kMb + kMb / 2 - 100);
+    EXPECT_EQ(static_cast<unsigned char*>(q)[100], 0x5a) << "the kept pages";
+    blocks.Give(q);
+    blocks.Give(small);
+
+    ASSERT_TRUE(blocks.Ready(kMb));
+    blocks.Forgo(kMb / 2);
+    EXPECT_GE(blocks.readyBytes(), kMb) << "not the one for that size";
+    blocks.Forgo(kMb);
+    EXPECT_EQ(blocks.readyBytes(), 0u);
+
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(blocks.Ready(kMb));
+    EXPECT_LE(blocks.readyBytes(), 3 * kMb) << "the oldest let go";
+    blocks.Forgo(0);
+    EXPECT_EQ(blocks.readyBytes(), 0u) << "all of them";
+}
+
 TEST(PixelBlocks, SdlSurfacesTakeTheBlocksOfThoseFreedAndComeOutCleared) {
     Renderer renderer;  // its start puts SDL's large allocations in kept blocks
     ASSERT_TRUE(renderer.Init(true));
@@ -81,14 +130,9 @@ TEST(PixelBlocks, SdlSurfacesTakeTheBlocksOfThoseFreedAndComeOutCleared) {
     void* pixels = a->pixels;
     std::memset(a->pixels, 0xab, static_cast<size_t>(a->pitch) * a->h);
     SDL_FreeSurface(a);
-    auto faults = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return u.ru_minflt;
-    };
-    long before = faults();
+    long before = PageFaults();
     SDL_Surface* b = SDL_CreateRGBSurfaceWithFormat(0, 613, 587, 32, SDL_PIXELFORMAT_ARGB8888);
-    long faulted = faults() - before;
+    long faulted = PageFaults() - before;
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->pixels, pixels) << "the same pages";
     EXPECT_LT(faulted, 613 * 587 * 4 / 4096 / 8) << "a fresh block faults in every page as it is cleared";

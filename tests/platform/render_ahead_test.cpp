@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -414,6 +415,29 @@ TEST(PictureJobs, TheWorkerRunsItsIdleHookAfterTheLastJob) {
     jobs.WaitIdle();
     EXPECT_EQ(idle.load(), 1);
     EXPECT_TRUE(jobs.Take("a")) << "the picture was handed over whole";
+}
+
+// The made hook (the renderer makes the picture's texture memory ready there) runs on the
+// worker, with the picture's pixels, before a frame waiting for that picture gets it.
+TEST(PictureJobs, TheMadeHookRunsOnTheWorkerBeforeThePictureIsHandedOver) {
+    PictureJobs jobs(true);
+    std::atomic<int> hooked{0};
+    std::atomic<bool> started{false}, onWorker{false};
+    const std::thread::id game = std::this_thread::get_id();
+    jobs.SetMade([&](const Pixels& p) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a Take is waiting by now
+        onWorker = std::this_thread::get_id() != game && p.w == 2 && p.h == 3;
+        ++hooked;
+    });
+    ASSERT_TRUE(jobs.Queue("a", [&] {
+        started = true;
+        return Pixels{2, 3, std::vector<uint32_t>(6, 0xff000000u)};
+    }));
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::optional<MadePicture> made = jobs.Take("a");  // being made: waited for
+    ASSERT_TRUE(made);
+    EXPECT_EQ(hooked.load(), 1) << "before it was handed over";
+    EXPECT_TRUE(onWorker.load());
 }
 
 }  // namespace

@@ -317,10 +317,34 @@ Picture DefaultParticlePicture() {
 // before. Installed once in the process, at the first renderer's start; what SDL allocated
 // before then is freed where it came from.
 constexpr size_t kKeptPixelBytes = 3u << 20;
+// And blocks made ready on the picture workers for the textures of the pictures they made,
+// taken within a frame or two: a whole screen's picture is 2 MB.
+constexpr size_t kReadyPixelBytes = 4u << 20;
 
 PixelBlocks& SdlBlocks() {
-    static PixelBlocks* blocks = new PixelBlocks(kKeptPixelBytes);  // SDL may free at exit
+    static PixelBlocks* blocks = new PixelBlocks(kKeptPixelBytes, kReadyPixelBytes);  // SDL may free at exit
     return *blocks;
+}
+
+// What SDL asks for the pixels of a w x h texture of 4 bytes a pixel is at most this much
+// more than w * h * 4: its alignment, the padding to it and a pointer.
+constexpr size_t kSurfaceSlack = 256;
+
+size_t TextureBytes(const Pixels& p) {
+    return p.w > 0 && p.h > 0 ? static_cast<size_t>(p.w) * p.h * 4 + kSurfaceSlack : 0;
+}
+// On a picture worker: memory ready for the texture of a picture it made, so that the game
+// thread takes no page faults making it (a fresh screen-sized texture: over a millisecond).
+void ReadyTextureMemory(const Pixels& p) {
+    if (size_t bytes = TextureBytes(p); bytes >= PixelBlocks::kMinBytes) SdlBlocks().Ready(bytes);
+}
+// A picture from a worker dropped without a texture made for it: its memory is let go. All
+// of it with none.
+void ForgoTextureMemory(const Pixels* p = nullptr) {
+    if (!p)
+        SdlBlocks().Forgo(0);
+    else if (size_t bytes = TextureBytes(*p); bytes >= PixelBlocks::kMinBytes)
+        SdlBlocks().Forgo(bytes);
 }
 
 struct SdlMemory {
@@ -367,6 +391,8 @@ void UsePixelBlocksForSdl() {
         SDL_SetMemoryFunctions(BlockMalloc, BlockCalloc, BlockRealloc, BlockFree);
     });
 }
+#else
+void ForgoTextureMemory(const Pixels* = nullptr) {}
 #endif
 
 }  // namespace
@@ -623,6 +649,7 @@ struct Renderer::Impl {
         jobs.Clear();  // what they were made for is gone too
         finished.clear();
         finishedCount.clear();
+        ForgoTextureMemory();
         if (uploading) SDL_DestroyTexture(uploading->tex.t);
         uploading.reset();
         comingProto.reset();
@@ -1463,10 +1490,14 @@ struct Renderer::Impl {
                 auto [k, made] = std::move(finished.front());
                 finished.pop_front();
                 finishedCount.erase(k);
-                if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) continue;
+                if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) {
+                    ForgoTextureMemory(&made.pixels);
+                    continue;
+                }
                 size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
                 // Room first: the pages of what is let go for it are those of its texture.
                 if (bytes > budget / kMaxShareOfBudget || !MakeRoom(k, bytes, made.hold)) {
+                    ForgoTextureMemory(&made.pixels);
                     sureSteps.erase(k);
                     continue;
                 }
@@ -3472,8 +3503,10 @@ bool Renderer::Init(bool headless, int width, int height) {
     mallopt(M_ARENA_MAX, 2);
 #endif
 #ifdef __linux__
-    // The pages of a texture destroyed are those of the next one made.
+    // The pages of a texture destroyed are those of the next one made, and those of a picture
+    // made on a worker are made resident there.
     UsePixelBlocksForSdl();
+    m.jobs.SetMade(ReadyTextureMemory);
 #endif
     // One tap is one event: no mouse copies of touches, no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -26,6 +26,11 @@ void PictureJobs::SetIdle(std::function<void()> idle) {
     idle_ = std::move(idle);
 }
 
+void PictureJobs::SetMade(std::function<void(const Pixels&)> made) {
+    std::lock_guard lk(mu_);
+    made_ = std::move(made);
+}
+
 bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold) {
     if (!threaded_) return false;
     {
@@ -100,11 +105,13 @@ void PictureJobs::Work() {
         todo_.pop_front();
         running_.push_back(job.key);
         ++busy_;
+        std::function<void(const Pixels&)> madeHook = made_;
         lk.unlock();
         MadePicture made;
         made.pixels = job.make();
         made.opaque = AllOpaque(made.pixels);
         made.hold = job.hold;
+        if (madeHook) madeHook(made.pixels);
         lk.lock();
         running_.erase(std::find(running_.begin(), running_.end(), job.key));
         // Cleared while it was made: its key is no longer known, and the pixels are let go.

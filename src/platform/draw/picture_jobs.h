@@ -58,6 +58,8 @@ class PictureJobs {
     // (what that worker's jobs hold open between them can be let go there); Clear and WaitIdle
     // wait for it.
     void SetIdle(std::function<void()> idle);
+    // Run on a worker with each picture it has made, before the picture is handed over.
+    void SetMade(std::function<void(const Pixels&)> made);
     // Waits until nothing is queued or being made.
     void WaitIdle();
     size_t queued() const;
@@ -83,6 +85,7 @@ class PictureJobs {
     std::unordered_set<std::string> known_;  // queued, running or finished
     bool stop_ = false;
     std::function<void()> idle_;
+    std::function<void(const Pixels&)> made_;
     int workerCount_;
     std::vector<std::thread> workers_;
 };

@@ -28,10 +28,19 @@ size_t& LengthAt(char* base) {
 }
 }  // namespace
 
-PixelBlocks::PixelBlocks(size_t keepBytes) : keep_(keepBytes) {}
+PixelBlocks::PixelBlocks(size_t keepBytes, size_t readyBytes) : keep_(keepBytes), readyKeep_(readyBytes) {}
 
 PixelBlocks::~PixelBlocks() {
     for (const Block& b : kept_) Unmap(b);
+    for (const Block& b : ready_) Unmap(b);
+}
+
+void PixelBlocks::Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit) {
+    while (bytes > limit && !blocks.empty()) {
+        bytes -= blocks.front().length;
+        Unmap(blocks.front());
+        blocks.erase(blocks.begin());
+    }
 }
 
 void PixelBlocks::Unmap(const Block& b) {
@@ -47,24 +56,27 @@ void* PixelBlocks::Take(size_t bytes) {
     if (bytes < kMinBytes || bytes > (SIZE_MAX >> 2)) return nullptr;
     size_t length = PageRound(bytes + kHead);
     std::lock_guard lk(mu_);
-    // The smallest kept block it fits, cut to its length (what lies past it would stay
-    // resident for nothing); else the largest kept, grown.
-    auto best = kept_.end(), largest = kept_.end();
-    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (it->length >= length && (best == kept_.end() || it->length < best->length)) best = it;
-        if (it->length < length && (largest == kept_.end() || it->length > largest->length)) largest = it;
+    // A ready block it fits with little to spare, the smallest; else the smallest kept block
+    // it fits; else the largest kept, grown. A block is cut to its length (what lies past it
+    // would stay resident for nothing).
+    std::vector<Block>* list = &ready_;
+    size_t* listBytes = &readyBytes_;
+    auto from = ReadyFor(length);
+    if (from == ready_.end()) {
+        list = &kept_;
+        listBytes = &keptBytes_;
+        from = KeptFor(length);
     }
     char* base = nullptr;
-    auto from = best != kept_.end() ? best : largest;
-    if (from != kept_.end()) {
+    if (from != list->end()) {
         void* moved =
             from->length == length ? from->base : mremap(from->base, from->length, length, MREMAP_MAYMOVE);
-        keptBytes_ -= from->length;
+        *listBytes -= from->length;
         if (moved == MAP_FAILED)
             Unmap(*from);
         else
             base = static_cast<char*>(moved);
-        kept_.erase(from);
+        list->erase(from);
     }
     if (!base) {
         void* fresh = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -95,12 +107,86 @@ bool PixelBlocks::Give(void* p) {
     }
     kept_.push_back(b);
     keptBytes_ += b.length;
-    while (keptBytes_ > keep_) {
-        keptBytes_ -= kept_.front().length;
-        Unmap(kept_.front());
-        kept_.erase(kept_.begin());
-    }
+    Shed(kept_, keptBytes_, keep_);
     return true;
+}
+
+std::vector<PixelBlocks::Block>::iterator PixelBlocks::KeptFor(size_t length) {
+    auto best = kept_.end(), largest = kept_.end();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->length >= length && (best == kept_.end() || it->length < best->length)) best = it;
+        if (it->length < length && (largest == kept_.end() || it->length > largest->length)) largest = it;
+    }
+    return best != kept_.end() ? best : largest;
+}
+
+std::vector<PixelBlocks::Block>::iterator PixelBlocks::ReadyFor(size_t length) {
+    auto best = ready_.end();
+    for (auto it = ready_.begin(); it != ready_.end(); ++it)
+        if (it->length >= length && it->length - length <= length / 8 &&
+            (best == ready_.end() || it->length < best->length))
+            best = it;
+    return best;
+}
+
+void PixelBlocks::Forgo(size_t bytes) {
+    std::lock_guard lk(mu_);
+    if (bytes == 0) {
+        Shed(ready_, readyBytes_, 0);
+        return;
+    }
+    if (bytes < kMinBytes || bytes > (SIZE_MAX >> 2)) return;
+    auto it = ReadyFor(PageRound(bytes + kHead));
+    if (it == ready_.end()) return;
+    readyBytes_ -= it->length;
+    Unmap(*it);
+    ready_.erase(it);
+}
+
+bool PixelBlocks::Ready(size_t bytes) {
+#if AHA_PIXEL_BLOCKS
+    if (bytes < kMinBytes || bytes > (SIZE_MAX >> 2)) return false;
+    size_t length = PageRound(bytes + kHead);
+    if (length > readyKeep_) return false;
+    Block b{nullptr, 0};
+    {
+        // A kept block, resident already.
+        std::lock_guard lk(mu_);
+        auto from = KeptFor(length);
+        if (from != kept_.end()) {
+            b = *from;
+            keptBytes_ -= b.length;
+            kept_.erase(from);
+        }
+    }
+    if (b.base && b.length != length) {
+        void* moved = mremap(b.base, b.length, length, MREMAP_MAYMOVE);
+        if (moved == MAP_FAILED) {
+            Unmap(b);
+            b = {nullptr, 0};
+        } else {
+            // The pages it grew by written once each, so that they are resident.
+            for (size_t at = b.length; at < length; at += PageRound(1))
+                static_cast<volatile char*>(moved)[at] = 0;
+            b = {static_cast<char*>(moved), length};
+        }
+    }
+    if (!b.base) {
+        // Populated by the kernel in one call: cheaper than a fault for each page.
+        void* fresh =
+            mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (fresh == MAP_FAILED) return false;
+        b = {static_cast<char*>(fresh), length};
+    }
+    std::lock_guard lk(mu_);
+    ready_.push_back(b);
+    readyBytes_ += length;
+    Shed(ready_, readyBytes_, readyKeep_);
+    return true;
+#else
+    (void)bytes;
+    return false;
+#endif
 }
 
 size_t PixelBlocks::Capacity(const void* p) const {
@@ -113,6 +199,11 @@ size_t PixelBlocks::Capacity(const void* p) const {
 size_t PixelBlocks::keptBytes() const {
     std::lock_guard lk(mu_);
     return keptBytes_;
+}
+
+size_t PixelBlocks::readyBytes() const {
+    std::lock_guard lk(mu_);
+    return readyBytes_;
 }
 
 }  // namespace aha

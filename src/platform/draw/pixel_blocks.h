@@ -7,6 +7,10 @@
 // larger than any kept block grows the largest of them where it lies, so that only the pages
 // it adds are new.
 //
+// A block can also be made ready ahead, on another thread, for a Take of a size known to come
+// (the texture of a picture a worker has made): its pages are made resident there, and the
+// thread that makes the texture takes no faults for it.
+//
 // Thread-safe. Where the system cannot map memory (no mmap) Take gives nothing and the caller
 // uses its own allocator.
 #pragma once
@@ -22,14 +26,24 @@ class PixelBlocks {
   public:
     static constexpr size_t kMinBytes = 256u << 10;  // smaller ones come from the heap, resident
 
-    explicit PixelBlocks(size_t keepBytes);
+    // keepBytes: of blocks given back; readyBytes: of blocks made ready and not yet taken.
+    explicit PixelBlocks(size_t keepBytes, size_t readyBytes = 0);
     ~PixelBlocks();  // unmaps the kept blocks; those taken and not given back stay
     PixelBlocks(const PixelBlocks&) = delete;
     PixelBlocks& operator=(const PixelBlocks&) = delete;
 
     // A block of at least `bytes` (kMinBytes or more), 64-byte aligned; null when none can be
-    // had. What it holds is not cleared: a kept block holds what it last held.
+    // had. What it holds is not cleared: a kept block holds what it last held. A block made
+    // ready that fits it closely comes first.
     void* Take(size_t bytes);
+    // Makes a block ready for a Take of up to `bytes` to come, every page of it resident, on
+    // the calling thread: a kept block when there is one (not cleared), else fresh memory. When
+    // more than the ready bytes allowed would wait, the oldest are unmapped. False when nothing
+    // was made ready (too small or too large, no mmap).
+    bool Ready(size_t bytes);
+    // Unmaps the ready block a Take of `bytes` would be given (the picture it was made ready
+    // for was dropped), or every ready block (bytes 0).
+    void Forgo(size_t bytes);
     // Gives back a block Take handed out: kept, or unmapped when keeping it would hold more
     // than the kept bytes allowed (the oldest kept go first). False, and nothing done, for a
     // pointer that is not one of those.
@@ -37,19 +51,29 @@ class PixelBlocks {
     // How many bytes a block Take handed out can hold; 0 for any other pointer.
     size_t Capacity(const void* p) const;
     size_t keptBytes() const;
+    size_t readyBytes() const;
 
   private:
     struct Block {
         char* base;
         size_t length;  // mapped
     };
-    void Unmap(const Block& b);
+    static void Unmap(const Block& b);
+    // Under the lock: the kept blocks over `limit` bytes unmapped, the oldest first.
+    static void Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit);
+    // Under the lock: the smallest kept block that holds `length`, else the largest (to be
+    // grown), or kept_.end().
+    std::vector<Block>::iterator KeptFor(size_t length);
+    // Under the lock: the ready block that fits `length` with little to spare, or ready_.end().
+    std::vector<Block>::iterator ReadyFor(size_t length);
 
-    const size_t keep_;
+    const size_t keep_, readyKeep_;
     mutable std::mutex mu_;
     std::unordered_set<const void*> out_;  // handed out, not given back
     std::vector<Block> kept_;              // the oldest given back first
     size_t keptBytes_ = 0;
+    std::vector<Block> ready_;  // made ready, the oldest first
+    size_t readyBytes_ = 0;
 };
 
 }  // namespace aha
