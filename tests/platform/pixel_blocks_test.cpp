@@ -7,8 +7,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +58,32 @@ TEST(PixelBlocks, ABlockGivenBackIsHandedOutAgainForOneItFits) {
     EXPECT_FALSE(blocks.Give(nullptr));
     EXPECT_EQ(blocks.Capacity(heap), 0u);
     std::free(heap);
+}
+
+// Whether the page at p is mapped.
+bool Mapped(void* p) {
+    unsigned char in = 0;
+    void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095});
+    return mincore(page, 4096, &in) == 0;
+}
+
+// What is let go past the kept bytes is unmapped, off the thread that let it go.
+TEST(PixelBlocks, BlocksLetGoAreUnmappedSoonAfter) {
+    PixelBlocks blocks(kMb);
+    void* a = blocks.Take(kMb - 4096);
+    void* b = blocks.Take(kMb - 4096);
+    void* big = blocks.Take(2 * kMb);  // more than may be kept at all
+    ASSERT_TRUE(a && b && big);
+    ASSERT_TRUE(blocks.Give(a));
+    ASSERT_TRUE(blocks.Give(b));  // a, the oldest, goes
+    ASSERT_TRUE(blocks.Give(big));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((Mapped(a) || Mapped(big)) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(Mapped(a));
+    EXPECT_FALSE(Mapped(big));
+    EXPECT_TRUE(Mapped(b)) << "kept";
+    EXPECT_EQ(blocks.doomedBytes(), 0u);
 }
 
 TEST(PixelBlocks, OnlySoMuchIsKeptTheOldestGoingFirst) {

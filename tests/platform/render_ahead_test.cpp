@@ -440,5 +440,25 @@ TEST(PictureJobs, TheMadeHookRunsOnTheWorkerBeforeThePictureIsHandedOver) {
     EXPECT_TRUE(onWorker.load());
 }
 
+// Pixels let go on a worker do not hold up the jobs queued with them, and those left when the
+// jobs end are let go with them.
+TEST(PictureJobs, PixelsDiscardedAmongTheJobsAreLetGoAndTheJobsStillMade) {
+    auto big = [] { return Pixels{512, 512, std::vector<uint32_t>(512 * 512, 0xff000000u)}; };
+    {
+        PictureJobs jobs(true, 2);
+        for (int i = 0; i < 20; ++i) {
+            jobs.Discard(big());
+            jobs.Discard(Pixels{1, 1, {0xff000000u}});  // small: let go at once
+            ASSERT_TRUE(jobs.Queue("k" + std::to_string(i), [] { return Pixels{1, 1, {0xff000000u}}; }));
+        }
+        jobs.WaitIdle();
+        EXPECT_EQ(jobs.TakeFinished().size(), 20u);
+        for (int i = 0; i < 5; ++i) jobs.Discard(big());
+    }  // the workers stopped with some of them perhaps still waiting
+    PictureJobs none(false);
+    none.Discard(big());  // no worker: let go here
+    EXPECT_FALSE(none.Queue("a", [] { return Pixels{}; }));
+}
+
 }  // namespace
 }  // namespace aha

@@ -750,11 +750,13 @@ struct Renderer::Impl {
             UploadRows(true);
             ++stats.madeAhead;
             t = uploading->tex;
+            jobs.Discard(std::move(uploading->made.pixels));
             uploading.reset();
         } else if (std::optional<MadePicture> ahead = TakeAhead(key);
                    ahead && ahead->pixels.w > 0 && ahead->pixels.h > 0) {
             ++stats.madeAhead;
             t = Upload(ahead->pixels, ahead->opaque);
+            jobs.Discard(std::move(ahead->pixels));
         } else {
             ++(makingTextAhead ? stats.madeAhead : stats.rasterised);
             t = make();
@@ -776,6 +778,11 @@ struct Renderer::Impl {
     }
 
     Tex Upload(const Pixels& p) { return Upload(p, AllOpaque(p)); }
+    Tex Upload(Pixels&& p) {
+        Tex t = Upload(p, AllOpaque(p));
+        jobs.Discard(std::move(p));
+        return t;
+    }
     Tex Upload(const Pixels& p, bool opaque) {
         if (p.w <= 0 || p.h <= 0) return {};
         Tex t = MakeTexture(p.w, p.h, opaque);
@@ -1492,12 +1499,14 @@ struct Renderer::Impl {
                 finishedCount.erase(k);
                 if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) {
                     ForgoTextureMemory(&made.pixels);
+                    jobs.Discard(std::move(made.pixels));
                     continue;
                 }
                 size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
                 // Room first: the pages of what is let go for it are those of its texture.
                 if (bytes > budget / kMaxShareOfBudget || !MakeRoom(k, bytes, made.hold)) {
                     ForgoTextureMemory(&made.pixels);
+                    jobs.Discard(std::move(made.pixels));
                     sureSteps.erase(k);
                     continue;
                 }
@@ -1550,6 +1559,7 @@ struct Renderer::Impl {
 
     // A whole picture from the worker into the cache, where there is room still.
     void Keep(Uploading u) {
+        jobs.Discard(std::move(u.made.pixels));
         size_t bytes = static_cast<size_t>(u.tex.w) * u.tex.h * 4;
         bool hold = u.made.hold;
         bool sure = sureSteps.count(u.key) > 0, room = MakeRoom(u.key, bytes, hold);

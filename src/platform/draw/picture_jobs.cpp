@@ -38,12 +38,27 @@ bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold
         if (stop_ || todo_.size() >= kLimit || known_.count(key)) return false;
         known_.insert(key);
         todo_.push_back({std::move(key), std::move(make), hold});
-        // Started with the first job, so a renderer that never looks ahead has no thread.
-        if (workers_.empty())
-            for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
+        StartWorkers();
     }
     wake_.notify_one();
     return true;
+}
+
+void PictureJobs::StartWorkers() {
+    // Started with the first job, so a renderer that never looks ahead has no thread.
+    if (workers_.empty())
+        for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+void PictureJobs::Discard(Pixels p) {
+    if (!threaded_ || p.argb.capacity() * sizeof(uint32_t) < kDiscardBytes) return;
+    {
+        std::lock_guard lk(mu_);
+        if (stop_) return;
+        discarded_.push_back(std::move(p.argb));
+        StartWorkers();
+    }
+    wake_.notify_one();
 }
 
 bool PictureJobs::Has(const std::string& key) const {
@@ -99,8 +114,16 @@ void PictureJobs::WaitIdle() {
 void PictureJobs::Work() {
     std::unique_lock lk(mu_);
     for (;;) {
-        wake_.wait(lk, [&] { return stop_ || !todo_.empty(); });
+        wake_.wait(lk, [&] { return stop_ || !todo_.empty() || !discarded_.empty(); });
         if (stop_) return;
+        if (!discarded_.empty()) {
+            std::vector<std::vector<uint32_t>> bin;
+            bin.swap(discarded_);
+            lk.unlock();
+            bin.clear();
+            lk.lock();
+            continue;
+        }
         Job job = std::move(todo_.front());
         todo_.pop_front();
         running_.push_back(job.key);

@@ -60,12 +60,18 @@ class PictureJobs {
     void SetIdle(std::function<void()> idle);
     // Run on a worker with each picture it has made, before the picture is handed over.
     void SetMade(std::function<void(const Pixels&)> made);
+    // Pixels a frame is done with, let go on a worker: freeing a buffer of a quarter of a
+    // megabyte or more hands its pages back to the system, which costs the thread that does it
+    // a few hundred microseconds. Smaller ones, and all where there is no worker, are let go
+    // here and now.
+    void Discard(Pixels p);
     // Waits until nothing is queued or being made.
     void WaitIdle();
     size_t queued() const;
     bool threaded() const { return threaded_; }
 
     static constexpr size_t kLimit = 256;
+    static constexpr size_t kDiscardBytes = 256u << 10;
 
   private:
     struct Job {
@@ -74,6 +80,7 @@ class PictureJobs {
         bool hold;
     };
     void Work();
+    void StartWorkers();  // under the lock
 
     bool threaded_;
     mutable std::mutex mu_;
@@ -82,7 +89,8 @@ class PictureJobs {
     std::vector<std::string> running_;  // the keys being made
     int busy_ = 0;                      // workers making a job or running the idle hook
     std::vector<std::pair<std::string, MadePicture>> finished_;
-    std::unordered_set<std::string> known_;  // queued, running or finished
+    std::vector<std::vector<uint32_t>> discarded_;  // to be let go on a worker
+    std::unordered_set<std::string> known_;         // queued, running or finished
     bool stop_ = false;
     std::function<void()> idle_;
     std::function<void(const Pixels&)> made_;

@@ -31,16 +31,51 @@ size_t& LengthAt(char* base) {
 PixelBlocks::PixelBlocks(size_t keepBytes, size_t readyBytes) : keep_(keepBytes), readyKeep_(readyBytes) {}
 
 PixelBlocks::~PixelBlocks() {
+    {
+        std::lock_guard lk(mu_);
+        stop_ = true;
+    }
+    letGo_.notify_all();
+    if (unmapper_.joinable()) unmapper_.join();
     for (const Block& b : kept_) Unmap(b);
     for (const Block& b : ready_) Unmap(b);
+    for (const Block& b : doomed_) Unmap(b);
 }
 
 void PixelBlocks::Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit) {
     while (bytes > limit && !blocks.empty()) {
         bytes -= blocks.front().length;
-        Unmap(blocks.front());
+        Doom(blocks.front());
         blocks.erase(blocks.begin());
     }
+}
+
+void PixelBlocks::Doom(const Block& b) {
+    doomed_.push_back(b);
+    if (!unmapper_.joinable()) unmapper_ = std::thread([this] { UnmapDoomed(); });
+    letGo_.notify_one();
+}
+
+void PixelBlocks::UnmapDoomed() {
+    std::unique_lock lk(mu_);
+    for (;;) {
+        letGo_.wait(lk, [&] { return stop_ || !doomed_.empty(); });
+        if (stop_) return;  // the destructor unmaps the rest
+        std::vector<Block> now;
+        now.swap(doomed_);
+        for (const Block& b : now) unmapping_ += b.length;
+        lk.unlock();
+        for (const Block& b : now) Unmap(b);
+        lk.lock();
+        unmapping_ = 0;
+    }
+}
+
+size_t PixelBlocks::doomedBytes() const {
+    std::lock_guard lk(mu_);
+    size_t n = unmapping_;
+    for (const Block& b : doomed_) n += b.length;
+    return n;
 }
 
 void PixelBlocks::Unmap(const Block& b) {
@@ -102,7 +137,7 @@ bool PixelBlocks::Give(void* p) {
     char* base = static_cast<char*>(p) - kHead;
     Block b{base, LengthAt(base)};
     if (b.length > keep_) {
-        Unmap(b);
+        Doom(b);
         return true;
     }
     kept_.push_back(b);
@@ -139,7 +174,7 @@ void PixelBlocks::Forgo(size_t bytes) {
     auto it = ReadyFor(PageRound(bytes + kHead));
     if (it == ready_.end()) return;
     readyBytes_ -= it->length;
-    Unmap(*it);
+    Doom(*it);
     ready_.erase(it);
 }
 

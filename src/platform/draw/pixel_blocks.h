@@ -11,12 +11,18 @@
 // (the texture of a picture a worker has made): its pages are made resident there, and the
 // thread that makes the texture takes no faults for it.
 //
+// Unmapping a block of megabytes takes the calling thread half a millisecond (its pages freed,
+// the other threads' views of them flushed): blocks let go are unmapped on a thread of their
+// own.
+//
 // Thread-safe. Where the system cannot map memory (no mmap) Take gives nothing and the caller
 // uses its own allocator.
 #pragma once
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +58,8 @@ class PixelBlocks {
     size_t Capacity(const void* p) const;
     size_t keptBytes() const;
     size_t readyBytes() const;
+    // Let go and not yet unmapped.
+    size_t doomedBytes() const;
 
   private:
     struct Block {
@@ -59,8 +67,11 @@ class PixelBlocks {
         size_t length;  // mapped
     };
     static void Unmap(const Block& b);
-    // Under the lock: the kept blocks over `limit` bytes unmapped, the oldest first.
-    static void Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit);
+    // Under the lock: the blocks over `limit` bytes let go, the oldest first.
+    void Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit);
+    // Under the lock: b handed to the thread that unmaps blocks (started with the first).
+    void Doom(const Block& b);
+    void UnmapDoomed();  // that thread
     // Under the lock: the smallest kept block that holds `length`, else the largest (to be
     // grown), or kept_.end().
     std::vector<Block>::iterator KeptFor(size_t length);
@@ -74,6 +85,11 @@ class PixelBlocks {
     size_t keptBytes_ = 0;
     std::vector<Block> ready_;  // made ready, the oldest first
     size_t readyBytes_ = 0;
+    std::vector<Block> doomed_;  // to be unmapped
+    size_t unmapping_ = 0;       // bytes being unmapped now
+    bool stop_ = false;
+    std::condition_variable letGo_;
+    std::thread unmapper_;
 };
 
 }  // namespace aha
