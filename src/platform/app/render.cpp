@@ -319,7 +319,7 @@ Picture DefaultParticlePicture() {
 constexpr size_t kKeptPixelBytes = 3u << 20;
 // And blocks made ready on the picture workers for the textures of the pictures they made,
 // taken within a frame or two: a whole screen's picture is 2 MB.
-constexpr size_t kReadyPixelBytes = 4u << 20;
+constexpr size_t kReadyPixelBytes = 3u << 20;
 
 PixelBlocks& SdlBlocks() {
     static PixelBlocks* blocks = new PixelBlocks(kKeptPixelBytes, kReadyPixelBytes);  // SDL may free at exit
