@@ -150,6 +150,23 @@ TEST(PixelBlocks, AReadyBlockIsTakenWithoutFaultsForTheSizeItWasMadeFor) {
     EXPECT_EQ(blocks.readyBytes(), 0u) << "all of them";
 }
 
+// Blocks given back and blocks made ready share the kept bytes: those given back go first.
+TEST(PixelBlocks, ReadyAndGivenBackBlocksShareTheKeptBytes) {
+    PixelBlocks blocks(2 * kMb, 2 * kMb);
+    void* a = blocks.Take(kMb - 4096);
+    void* b = blocks.Take(kMb - 4096);
+    ASSERT_TRUE(blocks.Ready(kMb + kMb / 2));
+    ASSERT_TRUE(blocks.Give(a));
+    ASSERT_TRUE(blocks.Give(b));
+    EXPECT_GE(blocks.readyBytes(), kMb + kMb / 2) << "the ready one stays";
+    EXPECT_LE(blocks.keptBytes() + blocks.readyBytes(), 2 * kMb);
+    void* c = blocks.Take(kMb + kMb / 2 - 100);
+    EXPECT_EQ(blocks.readyBytes(), 0u);
+    ASSERT_TRUE(blocks.Give(c));
+    EXPECT_GE(blocks.keptBytes(), kMb + kMb / 2) << "room again once it was taken";
+    EXPECT_LE(blocks.keptBytes(), 2 * kMb);
+}
+
 TEST(PixelBlocks, SdlSurfacesTakeTheBlocksOfThoseFreedAndComeOutCleared) {
     Renderer renderer;  // its start puts SDL's large allocations in kept blocks
     ASSERT_TRUE(renderer.Init(true));

@@ -317,8 +317,9 @@ Picture DefaultParticlePicture() {
 // before. Installed once in the process, at the first renderer's start; what SDL allocated
 // before then is freed where it came from.
 constexpr size_t kKeptPixelBytes = 3u << 20;
-// And blocks made ready on the picture workers for the textures of the pictures they made,
-// taken within a frame or two: a whole screen's picture is 2 MB.
+// Blocks made ready on the picture workers for the textures of the pictures they made count
+// in those bytes too (each up to a whole screen's picture, 2 MB): with their own 3 MB beside
+// them, a walkthrough in a window peaked at up to 81 MB.
 constexpr size_t kReadyPixelBytes = 3u << 20;
 
 PixelBlocks& SdlBlocks() {

@@ -142,7 +142,7 @@ bool PixelBlocks::Give(void* p) {
     }
     kept_.push_back(b);
     keptBytes_ += b.length;
-    Shed(kept_, keptBytes_, keep_);
+    Shed(kept_, keptBytes_, KeptRoom());
     return true;
 }
 
@@ -217,6 +217,7 @@ bool PixelBlocks::Ready(size_t bytes) {
     ready_.push_back(b);
     readyBytes_ += length;
     Shed(ready_, readyBytes_, readyKeep_);
+    Shed(kept_, keptBytes_, KeptRoom());
     return true;
 #else
     (void)bytes;

@@ -32,7 +32,8 @@ class PixelBlocks {
   public:
     static constexpr size_t kMinBytes = 256u << 10;  // smaller ones come from the heap, resident
 
-    // keepBytes: of blocks given back; readyBytes: of blocks made ready and not yet taken.
+    // keepBytes: of blocks given back and made ready together (those given back go first);
+    // readyBytes: of blocks made ready and not yet taken.
     explicit PixelBlocks(size_t keepBytes, size_t readyBytes = 0);
     ~PixelBlocks();  // unmaps the kept blocks; those taken and not given back stay
     PixelBlocks(const PixelBlocks&) = delete;
@@ -69,6 +70,8 @@ class PixelBlocks {
     static void Unmap(const Block& b);
     // Under the lock: the blocks over `limit` bytes let go, the oldest first.
     void Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit);
+    // Under the lock: what the blocks given back may hold beside those made ready.
+    size_t KeptRoom() const { return keep_ > readyBytes_ ? keep_ - readyBytes_ : 0; }
     // Under the lock: b handed to the thread that unmaps blocks (started with the first).
     void Doom(const Block& b);
     void UnmapDoomed();  // that thread
