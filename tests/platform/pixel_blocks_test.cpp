@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/app/render.h"
 
@@ -109,10 +110,22 @@ long PageFaults() {
     return u.ru_minflt;
 }
 
-// A block made ready on one thread is taken on another for a size it fits closely, without a
-// page fault there; one far larger waits for its own; a dropped picture's block is let go, and
-// only so much waits; the memory of blocks given back is made ready before fresh memory.
-TEST(PixelBlocks, AReadyBlockIsTakenWithoutFaultsForTheSizeItWasMadeFor) {
+// How many of the pages of [p, p + bytes) are resident (counted by the block's own pages, not
+// by the process's faults: a sanitizer's shadow memory faults too).
+size_t ResidentPages(void* p, size_t bytes) {
+    uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095},
+              to = reinterpret_cast<uintptr_t>(p) + bytes;
+    std::vector<unsigned char> in((to - from + 4095) / 4096);
+    if (mincore(reinterpret_cast<void*>(from), to - from, in.data()) != 0) return 0;
+    size_t n = 0;
+    for (unsigned char c : in) n += c & 1;
+    return n;
+}
+
+// A block made ready on one thread is taken on another for a size it fits closely, its pages
+// resident before that thread writes them; one far larger waits for its own; a dropped picture's block is let
+// go, and only so much waits; the memory of blocks given back is made ready before fresh memory.
+TEST(PixelBlocks, AReadyBlockIsTakenResidentForTheSizeItWasMadeFor) {
     PixelBlocks blocks(3 * kMb, 3 * kMb);
     EXPECT_FALSE(blocks.Ready(PixelBlocks::kMinBytes - 1)) << "small ones are the heap's";
     EXPECT_FALSE(blocks.Ready(4 * kMb)) << "larger than all that may wait";
@@ -121,13 +134,11 @@ TEST(PixelBlocks, AReadyBlockIsTakenWithoutFaultsForTheSizeItWasMadeFor) {
 
     void* small = blocks.Take(kMb / 2);  // the ready one would waste half: a block of its own
     EXPECT_GE(blocks.readyBytes(), kMb);
-    long before = PageFaults();
     void* p = blocks.Take(kMb + 100);
     ASSERT_NE(p, nullptr);
-    std::memset(p, 0x5a, kMb + 100);
-    long faulted = PageFaults() - before;
     EXPECT_EQ(blocks.readyBytes(), 0u) << "taken";
-    EXPECT_LT(faulted, static_cast<long>(kMb / 4096 / 8)) << "its pages were resident";
+    EXPECT_GE(ResidentPages(p, kMb + 100), (kMb + 100) / 4096) << "its pages were resident";
+    std::memset(p, 0x5a, kMb + 100);
 
     // Given back, its pages are those made ready next (the block grown to fit).
     ASSERT_TRUE(blocks.Give(p));
