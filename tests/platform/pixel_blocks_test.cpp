@@ -157,7 +157,7 @@ TEST(PixelBlocks, AReadyBlockIsTakenResidentForTheSizeItWasMadeFor) {
 
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(blocks.Ready(kMb));
     EXPECT_LE(blocks.readyBytes(), 3 * kMb) << "the oldest let go";
-    blocks.Forgo(0);
+    blocks.ForgoAll();
     EXPECT_EQ(blocks.readyBytes(), 0u) << "all of them";
 }
 

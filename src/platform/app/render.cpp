@@ -26,6 +26,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/anim/anim.h"
 #include "platform/app/desktop_input.h"
@@ -337,15 +338,15 @@ size_t TextureBytes(const Pixels& p) {
 // On a picture worker: memory ready for the texture of a picture it made, so that the game
 // thread takes no page faults making it (a fresh screen-sized texture: over a millisecond).
 void ReadyTextureMemory(const Pixels& p) {
-    if (size_t bytes = TextureBytes(p); bytes >= PixelBlocks::kMinBytes) SdlBlocks().Ready(bytes);
+    SdlBlocks().Ready(TextureBytes(p));  // too small for a block: nothing
 }
 // A picture from a worker dropped without a texture made for it: its memory is let go. All
 // of it with none.
 void ForgoTextureMemory(const Pixels* p = nullptr) {
-    if (!p)
-        SdlBlocks().Forgo(0);
-    else if (size_t bytes = TextureBytes(*p); bytes >= PixelBlocks::kMinBytes)
-        SdlBlocks().Forgo(bytes);
+    if (p)
+        SdlBlocks().Forgo(TextureBytes(*p));
+    else
+        SdlBlocks().ForgoAll();
 }
 
 struct SdlMemory {
@@ -780,7 +781,7 @@ struct Renderer::Impl {
 
     Tex Upload(const Pixels& p) { return Upload(p, AllOpaque(p)); }
     Tex Upload(Pixels&& p) {
-        Tex t = Upload(p, AllOpaque(p));
+        Tex t = Upload(std::as_const(p));
         jobs.Discard(std::move(p));
         return t;
     }
@@ -1499,15 +1500,13 @@ struct Renderer::Impl {
                 finished.pop_front();
                 finishedCount.erase(k);
                 if (index.count(k) || made.pixels.w <= 0 || made.pixels.h <= 0) {
-                    ForgoTextureMemory(&made.pixels);
-                    jobs.Discard(std::move(made.pixels));
+                    DropMade(made);
                     continue;
                 }
                 size_t bytes = static_cast<size_t>(made.pixels.w) * made.pixels.h * 4;
                 // Room first: the pages of what is let go for it are those of its texture.
                 if (bytes > budget / kMaxShareOfBudget || !MakeRoom(k, bytes, made.hold)) {
-                    ForgoTextureMemory(&made.pixels);
-                    jobs.Discard(std::move(made.pixels));
+                    DropMade(made);
                     sureSteps.erase(k);
                     continue;
                 }
@@ -1522,6 +1521,13 @@ struct Renderer::Impl {
             }
         }
         Trim();
+    }
+
+    // A picture from a worker that no texture is made of: its pixels and the memory made
+    // ready for its texture are let go.
+    void DropMade(MadePicture& made) {
+        ForgoTextureMemory(&made.pixels);
+        jobs.Discard(std::move(made.pixels));
     }
 
     // A picture the worker made, going into its texture a band of rows at a time: a big one

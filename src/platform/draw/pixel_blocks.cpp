@@ -26,6 +26,11 @@ size_t PageRound(size_t n) {
 size_t& LengthAt(char* base) {
     return *reinterpret_cast<size_t*>(base);
 }
+
+// Whether a block is kept for `bytes`: smaller ones are the heap's.
+bool Pooled(size_t bytes) {
+    return bytes >= PixelBlocks::kMinBytes && bytes <= (SIZE_MAX >> 2);
+}
 }  // namespace
 
 PixelBlocks::PixelBlocks(size_t keepBytes, size_t readyBytes) : keep_(keepBytes), readyKeep_(readyBytes) {}
@@ -78,6 +83,28 @@ size_t PixelBlocks::doomedBytes() const {
     return n;
 }
 
+#if AHA_PIXEL_BLOCKS
+PixelBlocks::Block PixelBlocks::Fresh(size_t length, bool resident) {
+    // Resident: populated by the kernel in one call, cheaper than a fault for each page.
+    void* fresh = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | (resident ? MAP_POPULATE : 0), -1, 0);
+    return fresh == MAP_FAILED ? Block{nullptr, 0} : Block{static_cast<char*>(fresh), length};
+}
+
+PixelBlocks::Block PixelBlocks::Resize(const Block& b, size_t length, bool resident) {
+    if (b.length == length) return b;
+    void* moved = mremap(b.base, b.length, length, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED) {
+        Unmap(b);
+        return {nullptr, 0};
+    }
+    if (resident)  // the pages it grew by written once each
+        for (size_t at = b.length; at < length; at += PageRound(1))
+            static_cast<volatile char*>(moved)[at] = 0;
+    return {static_cast<char*>(moved), length};
+}
+#endif
+
 void PixelBlocks::Unmap(const Block& b) {
 #if AHA_PIXEL_BLOCKS
     munmap(b.base, b.length);
@@ -88,7 +115,7 @@ void PixelBlocks::Unmap(const Block& b) {
 
 void* PixelBlocks::Take(size_t bytes) {
 #if AHA_PIXEL_BLOCKS
-    if (bytes < kMinBytes || bytes > (SIZE_MAX >> 2)) return nullptr;
+    if (!Pooled(bytes)) return nullptr;
     size_t length = PageRound(bytes + kHead);
     std::lock_guard lk(mu_);
     // A ready block it fits with little to spare, the smallest; else the smallest kept block
@@ -102,22 +129,15 @@ void* PixelBlocks::Take(size_t bytes) {
         listBytes = &keptBytes_;
         from = KeptFor(length);
     }
-    char* base = nullptr;
+    Block b{nullptr, 0};
     if (from != list->end()) {
-        void* moved =
-            from->length == length ? from->base : mremap(from->base, from->length, length, MREMAP_MAYMOVE);
         *listBytes -= from->length;
-        if (moved == MAP_FAILED)
-            Unmap(*from);
-        else
-            base = static_cast<char*>(moved);
+        b = Resize(*from, length, false);
         list->erase(from);
     }
-    if (!base) {
-        void* fresh = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (fresh == MAP_FAILED) return nullptr;
-        base = static_cast<char*>(fresh);
-    }
+    if (!b.base) b = Fresh(length, false);
+    if (!b.base) return nullptr;
+    char* base = b.base;
     LengthAt(base) = length;
     void* p = base + kHead;
     out_.insert(p);
@@ -164,13 +184,14 @@ std::vector<PixelBlocks::Block>::iterator PixelBlocks::ReadyFor(size_t length) {
     return best;
 }
 
-void PixelBlocks::Forgo(size_t bytes) {
+void PixelBlocks::ForgoAll() {
     std::lock_guard lk(mu_);
-    if (bytes == 0) {
-        Shed(ready_, readyBytes_, 0);
-        return;
-    }
-    if (bytes < kMinBytes || bytes > (SIZE_MAX >> 2)) return;
+    Shed(ready_, readyBytes_, 0);
+}
+
+void PixelBlocks::Forgo(size_t bytes) {
+    if (!Pooled(bytes)) return;
+    std::lock_guard lk(mu_);
     auto it = ReadyFor(PageRound(bytes + kHead));
     if (it == ready_.end()) return;
     readyBytes_ -= it->length;
@@ -180,7 +201,7 @@ void PixelBlocks::Forgo(size_t bytes) {
 
 bool PixelBlocks::Ready(size_t bytes) {
 #if AHA_PIXEL_BLOCKS
-    if (bytes < kMinBytes || bytes > (SIZE_MAX >> 2)) return false;
+    if (!Pooled(bytes)) return false;
     size_t length = PageRound(bytes + kHead);
     if (length > readyKeep_) return false;
     Block b{nullptr, 0};
@@ -194,25 +215,9 @@ bool PixelBlocks::Ready(size_t bytes) {
             kept_.erase(from);
         }
     }
-    if (b.base && b.length != length) {
-        void* moved = mremap(b.base, b.length, length, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED) {
-            Unmap(b);
-            b = {nullptr, 0};
-        } else {
-            // The pages it grew by written once each, so that they are resident.
-            for (size_t at = b.length; at < length; at += PageRound(1))
-                static_cast<volatile char*>(moved)[at] = 0;
-            b = {static_cast<char*>(moved), length};
-        }
-    }
-    if (!b.base) {
-        // Populated by the kernel in one call: cheaper than a fault for each page.
-        void* fresh =
-            mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (fresh == MAP_FAILED) return false;
-        b = {static_cast<char*>(fresh), length};
-    }
+    if (b.base) b = Resize(b, length, true);
+    if (!b.base) b = Fresh(length, true);
+    if (!b.base) return false;
     std::lock_guard lk(mu_);
     ready_.push_back(b);
     readyBytes_ += length;

@@ -49,8 +49,9 @@ class PixelBlocks {
     // was made ready (too small or too large, no mmap).
     bool Ready(size_t bytes);
     // Unmaps the ready block a Take of `bytes` would be given (the picture it was made ready
-    // for was dropped), or every ready block (bytes 0).
+    // for was dropped); ForgoAll, every ready block.
     void Forgo(size_t bytes);
+    void ForgoAll();
     // Gives back a block Take handed out: kept, or unmapped when keeping it would hold more
     // than the kept bytes allowed (the oldest kept go first). False, and nothing done, for a
     // pointer that is not one of those.
@@ -68,6 +69,11 @@ class PixelBlocks {
         size_t length;  // mapped
     };
     static void Unmap(const Block& b);
+    // Without the lock: a block of `length` bytes freshly mapped, or b cut or grown to it
+    // (b is gone either way); {null, 0} when that fails. resident: every page of a fresh block,
+    // and those a grown one gained, made resident now.
+    static Block Fresh(size_t length, bool resident);
+    static Block Resize(const Block& b, size_t length, bool resident);
     // Under the lock: the blocks over `limit` bytes let go, the oldest first.
     void Shed(std::vector<Block>& blocks, size_t& bytes, size_t limit);
     // Under the lock: what the blocks given back may hold beside those made ready.
