@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -204,7 +205,9 @@ TEST_F(RenderAheadTest, AForeseenTemplatesHiddenPartsHaveTheirTextGlyphsAndFonts
     ExpectSameAsPlain("the popup shows");
     EXPECT_EQ(ahead.stats().fontsOpened, 0) << "every size was opened ahead";
     EXPECT_EQ(ahead.stats().glyphsMade, 0) << "the star's glyph came from the worker";
-    EXPECT_EQ(ahead.stats().rasterised, 3) << "the star at its size, and both layers of the text set now";
+    // the star at its size, and both layers of the text set now: made here, or by a worker
+    // while this frame was drawn
+    EXPECT_EQ(ahead.stats().rasterised + ahead.stats().madeBeside, 3);
     EXPECT_GT(plain.stats().fontsOpened, 0);
     EXPECT_GT(plain.stats().glyphsMade, 0);
 }
@@ -299,6 +302,29 @@ TEST_F(RenderAheadTest, APopupsTweenedSizesAreAllMadeAhead) {
     tween::ScaleTo(card, 0.0f, 0.3f).SetEase(Ease::InBack);
     play("shrinking away", 24);
     EXPECT_EQ(made, 0);
+}
+
+// A popup no look ahead foresaw (opened by a tap): the frame that first shows it asks the
+// workers for its labels, each at a font size of its own, and makes those they have not
+// taken itself; it shows what a renderer making them all on the spot shows.
+TEST_F(RenderAheadTest, TheFirstFrameOfAPopupNobodyForesawMakesItsLabelsOnTheWorkersToo) {
+    Node* popup = engine->CreateNode("Popup");
+    popup->SetActive(false);
+    const int labels = 12;
+    for (int i = 0; i < labels; ++i) {
+        Node* n = engine->CreateNode("Label" + std::to_string(i), popup);
+        n->SetPosition({0, 4.5f - 0.8f * static_cast<float>(i), 0});
+        n->text = std::make_unique<TextView>();
+        n->text->text = "Label number " + std::to_string(i);
+        n->text->fontSize = 30 + 3 * static_cast<float>(i);
+    }
+    ahead.Draw(*engine);
+    engine->Step();
+    popup->SetActive(true);
+    ExpectSameAsPlain("the popup shows");
+    EXPECT_EQ(ahead.stats().rasterised + ahead.stats().madeBeside, labels) << "each label made once";
+    EXPECT_GT(ahead.stats().madeBeside, 0) << "the workers made some while this thread made the others";
+    EXPECT_EQ(plain.stats().rasterised, labels);
 }
 
 // The cache keeps a screen left a moment ago (the grid under a level) and, in room of its own,
@@ -396,6 +422,34 @@ TEST(PictureJobs, SeveralWorkersMakeJobsSideBySide) {
     EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_GE(idle.load(), 1) << "the worker that made the last one let its fonts go";
     EXPECT_FALSE(jobs.Take("a")) << "handed over once";
+}
+
+// A job the frame being drawn needs goes before those queued for frames to come, and one
+// already queued is moved ahead of them.
+TEST(PictureJobs, AJobForTheFrameBeingDrawnIsMadeFirst) {
+    PictureJobs jobs(true);
+    std::mutex mu;
+    std::vector<std::string> order;
+    std::atomic<bool> open{false}, started{false};
+    auto job = [&](std::string k) {
+        return [&, k] {
+            started = true;
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard lk(mu);
+            order.push_back(k);
+            return Pixels{1, 1, {0xff000000u}};
+        };
+    };
+    ASSERT_TRUE(jobs.Queue("running", job("running")));
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const char* k : {"later1", "later2", "needed"}) ASSERT_TRUE(jobs.Queue(k, job(k)));
+    EXPECT_TRUE(jobs.Queue("needed", job("needed"), false, true)) << "queued already: moved ahead";
+    EXPECT_TRUE(jobs.Queue("now", job("now"), false, true));
+    EXPECT_TRUE(jobs.Queue("running", job("running"), false, true)) << "being made: nothing to move";
+    EXPECT_FALSE(jobs.Queue("later1", job("later1"))) << "queued already";
+    open = true;
+    jobs.WaitIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"running", "now", "needed", "later1", "later2"}));
 }
 
 // What the jobs hold open between them (the worker's fonts) is let go on the worker once it

@@ -437,6 +437,33 @@ TEST_F(RenderTest, TextAlignsWithinItsRect) {
     }
 }
 
+// A label beside the screen (a panel waiting to slide in) is not made while it cannot show;
+// one standing beyond the edge whose words reach onto the screen is drawn, and so is the
+// first once it has come.
+TEST_F(RenderTest, ALabelOffTheScreenIsMadeOnlyOnceItCanShow) {
+    auto ink = [](const FrameImage& f, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = x0; x < x1; ++x) n += f.At(x, y).r < 0.5f;
+        return n;
+    };
+    Node* away = Label("Daily bonus", {0, -2400}, {800, 150}, TextView::Align::Center);
+    FrameImage f = Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 0) << "a screen and a half below";
+    EXPECT_EQ(ink(f, 0, 540), 0);
+
+    // its rect 20 px wide, 40 px beyond the right edge; its words 40 px tall
+    Label("Long words reach in", {620, 0}, {40, 150}, TextView::Align::Center);
+    f = Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 1);
+    EXPECT_GT(ink(f, 400, 540), 50) << "the words' left half is on the screen";
+
+    away->SetAnchoredPosition({0, 600});
+    f = Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 1) << "come onto the screen";
+    EXPECT_GT(ink(f, 100, 440), 50);
+}
+
 TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {
     Picture star = test::EmojiPicture("⭐");
     Node* s = Sprite("Star", {0, 2}, {1, 1}, star);
@@ -967,6 +994,46 @@ TEST_F(RenderTest, AFadingDimOverAStillScreenKeepsWhatIsUnderIt) {
     fade(6);
     step("and on");
     EXPECT_TRUE(renderer.stats().layerKept);
+    whole.Shutdown();
+}
+
+// A popup over a popup (the rate prompt over the win card): the top dim fading in keeps
+// all that is under it, the first popup and its dim too, and each frame is the frame a
+// whole redraw gives.
+TEST_F(RenderTest, ADimOverAnotherPopupKeepsThatPopupUnderIt) {
+    Renderer whole;
+    ASSERT_TRUE(whole.Init(true));
+    whole.SetPartialRedraws(false);
+    Sprite("Backdrop", {0, 0}, {5.625f, 10}, ShapePicture(Shape::Kind::Rect, {0.8f, 0.9f, 1, 1}))
+        ->sprite->picture.shape.gradient = true;
+    auto layer = [&](const std::string& name, int group, Color c) {
+        Node* dim = engine->CreateNode(name + "Dim");
+        dim->ui = true;
+        dim->rectSize = {1080, 1920};
+        dim->image = std::make_unique<ImageView>();
+        dim->image->picture = ShapePicture(Shape::Kind::Rect, Color::Black());
+        dim->image->color = {0, 0, 0, 0.4f};
+        dim->sortGroup = std::make_unique<SortGroupView>(SortGroupView{group});
+        Node* card = Sprite(name + "Card", {0, 0}, {3.5f, 4}, ShapePicture(Shape::Kind::RoundRect, c));
+        card->sortGroup = std::make_unique<SortGroupView>(SortGroupView{group + 1});
+        return dim;
+    };
+    layer("Win", 10, {1, 0.95f, 0.8f, 1});
+    Node* top = layer("Rate", 20, {0.9f, 1, 0.9f, 1});
+    int kept = 0;
+    for (int i = 0; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        top->image->color = {0, 0, 0, 0.05f * static_cast<float>(i)};
+        engine->Step();
+        FrameImage a, b;
+        ASSERT_TRUE(renderer.CaptureFrame(*engine, a));
+        ASSERT_TRUE(whole.CaptureFrame(*engine, b));
+        EXPECT_TRUE(a.rgba == b.rgba);
+        if (!renderer.stats().layerKept) continue;
+        ++kept;
+        EXPECT_EQ(renderer.stats().ownCopies, 1) << "the top card alone is copied again";
+    }
+    EXPECT_GE(kept, 7) << "all but the first frames of the fade";
     whole.Shutdown();
 }
 

@@ -757,6 +757,7 @@ struct Renderer::Impl {
         } else if (std::optional<MadePicture> ahead = TakeAhead(key);
                    ahead && ahead->pixels.w > 0 && ahead->pixels.h > 0) {
             ++stats.madeAhead;
+            stats.madeBeside += besideKeys.count(key) > 0;
             t = Upload(ahead->pixels, ahead->opaque);
             jobs.Discard(std::move(ahead->pixels));
         } else {
@@ -1015,8 +1016,12 @@ struct Renderer::Impl {
     // Queues the picture under the scratch key, w x h before any turn, unless it is cached,
     // already asked for, or too big to be cached.
     // hold: a picture of a coming screen, kept until it is drawn; else a passing step.
-    void QueueAhead(const Picture& p, int w, int h, double angle = 0, int flip = 0, bool hold = true) {
-        if (index.count(key) || jobs.Has(key)) return;
+    // first: before what is queued for screens to come (a step of a growth under way).
+    void QueueAhead(const Picture& p, int w, int h, double angle = 0, int flip = 0, bool hold = true,
+                    bool first = false) {
+        if (index.count(key) || finishedCount.count(key) || (uploading && uploading->key == key) ||
+            (jobs.Has(key) && !urgent))
+            return;
         size_t side = static_cast<size_t>(std::max(w, h));
         size_t bytes =
             angle == 0 ? static_cast<size_t>(w) * h * 4 : side * side * 8;  // a turned box is larger
@@ -1027,7 +1032,8 @@ struct Renderer::Impl {
             job = [job = std::move(job), a = static_cast<float>(angle), flip] {
                 return Rotate(job(), a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
             };
-        jobs.Queue(key, std::move(job), hold);
+        if (jobs.Queue(key, std::move(job), hold && !urgent, urgent || first) && urgent)
+            besideKeys.insert(key);
     }
 
     // The texture a picture standing still gets when it is first drawn, w x h drawable
@@ -1099,7 +1105,7 @@ struct Renderer::Impl {
         float w = std::fabs(sx) * ppu, h = std::fabs(sy) * ppu;
         if (w < 0.5f || h < 0.5f) return;
         if (at && !OnScreen({at->x - w / 2, at->y - h / 2, w, h})) return;
-        if (node && !FirstLook(&s, w, h)) return;
+        if (node && !urgent && !FirstLook(&s, w, h)) return;
         double angle = Upright(-rotation);
         if (angle == 0 && s.mask == SpriteView::Mask::None && SolidRect(s.picture)) return;  // filled
         if (Changing(node, ViewKind::Sprite, angle, w, h)) return;  // its steps are made ahead as it grows
@@ -1112,7 +1118,7 @@ struct Renderer::Impl {
         if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
         if (dst.w < 0.5f || dst.h < 0.5f || (rotation == 0 && SolidRect(im.picture))) return;
         if (placed && !OnScreen(dst)) return;
-        if (node && !FirstLook(&im, dst.w, dst.h)) return;
+        if (node && !urgent && !FirstLook(&im, dst.w, dst.h)) return;
         if (Changing(node, ViewKind::Image, -rotation, dst.w, dst.h)) return;
         AheadStill(im.picture, dst.w, dst.h, 0, 0);  // an image is turned when copied
     }
@@ -1163,7 +1169,9 @@ struct Renderer::Impl {
     // will give it, not a guess: its picture, made, may push out pictures of a screen left to
     // be kept, as it would when made on the frame that draws it, and counts as drawn until
     // that frame has come (the churn of the steps drawn before it would push it out first),
-    // one in the cache already too (a step drawn on the way up, for the way down).
+    // one in the cache already too (a step drawn on the way up, for the way down). Steps go
+    // before the pictures of screens to come: a scene's hidden parts can keep the workers busy
+    // for a second, and the next frame wants its step.
     std::unordered_set<std::string> sureSteps;
     void QueueStep(const Picture& p, int w, int h, bool sure, int ahead) {
         if (sure) {
@@ -1174,7 +1182,7 @@ struct Renderer::Impl {
             if (sureSteps.size() >= kMaxSureSteps) sureSteps.clear();
             sureSteps.insert(key);
         }
-        QueueAhead(p, w, h, 0, 0, false);
+        QueueAhead(p, w, h, 0, 0, false, true);
     }
     static constexpr size_t kMaxSureSteps = 64;
 
@@ -1225,6 +1233,39 @@ struct Renderer::Impl {
             if (n->sprite) AheadSprite(*n->sprite, n, n->lossyScale(), n->rotation());
             if (n->text) AheadText(*n->text, true);
         }
+    }
+
+    // The first frame that draws nodes the last one did not (a popup opened, a level built)
+    // makes their pictures: a text at a font size new to this thread costs it a millisecond.
+    // Those the workers can make are asked of them at the head of their queue, the last drawn
+    // first, so that they make them from the end while this thread draws from the start and
+    // makes those it comes to before a worker has taken them.
+    std::vector<const Node*> shownBefore;  // the last frame's nodes
+    std::unordered_set<const Node*> shownScratch;
+    bool urgent = false;  // what is queued now is for the frame being drawn
+    bool soon = false;    // for one of the next frames: before the other pictures waiting
+    std::unordered_set<std::string> besideKeys;  // asked for so, for this frame
+    void AheadOfShown(const std::vector<DrawEntry>& order) {
+        besideKeys.clear();
+        bool same = order.size() == shownBefore.size();
+        if (!same && lookAhead && jobs.threaded()) {
+            shownScratch.clear();
+            shownScratch.insert(shownBefore.begin(), shownBefore.end());
+            urgent = true;
+            for (const DrawEntry& d : order)
+                if (!shownScratch.count(d.node)) AheadOfNode(d.node);
+            urgent = false;
+        }
+        shownBefore.resize(order.size());
+        for (size_t i = 0; i < order.size(); ++i) shownBefore[i] = order[i].node;
+    }
+    void AheadOfNode(Node* n) {
+        if (n->image) AheadImage(*n->image, n, RectPx(n->WorldRect()), n->rotation(), true);
+        if (n->sprite) {
+            SDL_FPoint at = ToPx(n->position().xy());
+            AheadSprite(*n->sprite, n, n->lossyScale(), n->rotation(), &at);
+        }
+        if (n->text && (!n->ui || OnScreen(RectPx(n->WorldRect())))) AheadText(*n->text, false);
     }
 
     // Whether the frame being drawn has time left for work for frames to come.
@@ -1307,14 +1348,17 @@ struct Renderer::Impl {
     bool QueueText(const TextAhead& t, bool hold) {
         if (!jobs.threaded() || HasEmoji(t.s)) return false;
         TextKey(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
-        if (index.count(key) || jobs.Has(key) || finishedCount.count(key)) return true;
+        if (index.count(key) || finishedCount.count(key) || (uploading && uploading->key == key) ||
+            (jobs.Has(key) && !urgent))
+            return true;
+        if (urgent) besideKeys.insert(key);
         return jobs.Queue(
             key,
             [fonts = workerFonts, t]() -> Pixels {
                 TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
                 return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
             },
-            hold);
+            hold && !urgent, urgent || soon);
     }
 
     // ---- fonts readied ahead ----
@@ -2963,6 +3007,29 @@ struct Renderer::Impl {
         return std::clamp(static_cast<int>(std::lround(refPx * ref)), 1, kMaxFontPx);
     }
 
+    // Whether a text can show, judged before its picture is made (a panel waiting beside the
+    // screen holds labels its first frame made for nothing): a box round where it stands,
+    // larger than any picture of the text can be, whatever its alignment and turn.
+    bool TextMayShow(const Node* n, const TextView& tv, int px, int outline, int wrap, float sx,
+                     float sy) const {
+        float em = static_cast<float>(px), rim = 2 * static_cast<float>(outline);
+        float widest = static_cast<float>(tv.text.size()) * 1.5f * em + rim;  // no glyph is wider per byte
+        float lines = static_cast<float>(std::count(tv.text.begin(), tv.text.end(), '\n') + 1);
+        if (wrap > 0) lines += std::floor(widest / static_cast<float>(wrap)) + 1;
+        float tallest = lines * (2 * em + rim);
+        SDL_FPoint c = ToPx(n->position().xy());
+        float hw = widest * sx, hh = tallest * sy;
+        if (n->ui) {
+            SDL_FRect r = RectPx(n->WorldRect());
+            hw += r.w + std::fabs(r.x + r.w / 2 - c.x);
+            hh += r.h + std::fabs(r.y + r.h / 2 - c.y);
+        }
+        SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
+        if (n->rotation() != 0) return OnScreen(box);
+        return box.x <= area.x + area.w && box.x + box.w >= area.x && box.y <= area.y + area.h &&
+               box.y + box.h >= area.y;
+    }
+
     void DrawText(Node* n) {
         const TextView& tv = *n->text;
         if (tv.text.empty() || (tv.color.a <= 0.002f && tv.outlineColor.a <= 0.002f)) return;
@@ -2972,6 +3039,15 @@ struct Renderer::Impl {
         Vec3 ls = n->lossyScale();
         float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
         if (sx <= 0 || sy <= 0) return;
+        if (!TextMayShow(n, tv, px, outline, wrap, sx, sy)) {
+            // made on a worker before the others waiting there: it is on the scene already
+            if (lookAhead) {
+                soon = true;
+                AheadText(tv, true);
+                soon = false;
+            }
+            return;
+        }
         Tex emoji;
         Tex body = TextTex(tv.text, px, tv.bold, 0, wrap, tv.align, &emoji);
         if (!body.t) return;
@@ -3118,6 +3194,7 @@ struct Renderer::Impl {
         stats.drawn = 0;
         stats.rasterised = 0;
         stats.madeAhead = 0;
+        stats.madeBeside = 0;
         stats.ownCopies = 0;
         stats.ownScaledCopies = 0;
         stats.ownTurnedCopies = 0;
@@ -3138,6 +3215,7 @@ struct Renderer::Impl {
         recording = true;
         std::vector<DrawEntry> order = DrawOrder(e);
         FindCovers(order);
+        AheadOfShown(order);
         for (drawing = 0; drawing < order.size(); ++drawing) {
             Node* n = order[drawing].node;
             if (n->image) DrawImage(n);
@@ -3197,9 +3275,10 @@ struct Renderer::Impl {
         return static_cast<long>(r.w) * r.h * 2 > static_cast<long>(area.w) * area.h;
     }
 
-    // The list's first full-screen see-through layer, or the list's size.
+    // The list's last full-screen see-through layer, or the list's size: a popup over a popup
+    // (the rate prompt over the win card) dims what is under it, the other popup too.
     size_t LayerOf(const std::vector<DrawCmd>& list) const {
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = list.size(); i-- > 0;) {
             const SDL_Rect& b = list[i].bounds;
             if (list[i].kind == DrawCmd::Kind::Blend && b.x == clip.x && b.y == clip.y && b.w == clip.w &&
                 b.h == clip.h)

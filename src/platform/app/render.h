@@ -56,6 +56,7 @@ struct RenderStats {
     int drawn = 0;                        // pictures drawn in the last frame
     int rasterised = 0;                   // cache misses in the last frame, made in it
     int madeAhead = 0;                    // cache misses in the last frame made ahead on the worker
+    int madeBeside = 0;                   // of those, made on a worker while the last frame was drawn, for it
     int glyphsMade = 0;                   // emoji drawn from the colour font on this thread, last frame
     int fontsOpened = 0;                  // font sizes opened on this thread in the last frame
     long cacheHits = 0, cacheMisses = 0;  // since start

@@ -31,16 +31,31 @@ void PictureJobs::SetMade(std::function<void(const Pixels&)> made) {
     made_ = std::move(made);
 }
 
-bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold) {
+bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold, bool first) {
     if (!threaded_) return false;
     {
         std::lock_guard lk(mu_);
-        if (stop_ || todo_.size() >= kLimit || known_.count(key)) return false;
+        if (stop_) return false;
+        if (known_.count(key)) return first && (ToFront(key), true);
+        if (todo_.size() >= kLimit) return false;
         known_.insert(key);
-        todo_.push_back({std::move(key), std::move(make), hold});
+        Job job{std::move(key), std::move(make), hold};
+        if (first)
+            todo_.push_front(std::move(job));
+        else
+            todo_.push_back(std::move(job));
         StartWorkers();
     }
     wake_.notify_one();
+    return true;
+}
+
+bool PictureJobs::ToFront(const std::string& key) {
+    auto it = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return j.key == key; });
+    if (it == todo_.end()) return false;
+    Job job = std::move(*it);
+    todo_.erase(it);
+    todo_.push_front(std::move(job));
     return true;
 }
 

@@ -44,7 +44,10 @@ class PictureJobs {
     // Queues make() under key. False when it is not taken: no worker, the key is already
     // queued, being made or made and not yet handed over, or the queue holds `limit` jobs.
     // hold: handed back with the pixels (a picture of a coming screen, not a passing step).
-    bool Queue(std::string key, std::function<Pixels()> make, bool hold = true);
+    // first: the next job a worker takes, before those queued earlier (a picture the frame
+    // being drawn needs); a job already queued under key is moved there, and true returned
+    // for one queued, being made or made.
+    bool Queue(std::string key, std::function<Pixels()> make, bool hold = true, bool first = false);
     bool Has(const std::string& key) const;
     // The picture under key for a frame that needs it now: a finished one, or one being
     // made (waited for). A job still queued is dropped and nullopt returned, as for a key
@@ -80,7 +83,8 @@ class PictureJobs {
         bool hold;
     };
     void Work();
-    void StartWorkers();  // under the lock
+    void StartWorkers();                   // under the lock
+    bool ToFront(const std::string& key);  // under the lock: a queued job, moved to the front
 
     bool threaded_;
     mutable std::mutex mu_;
