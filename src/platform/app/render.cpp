@@ -1032,8 +1032,12 @@ struct Renderer::Impl {
             job = [job = std::move(job), a = static_cast<float>(angle), flip] {
                 return Rotate(job(), a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
             };
-        if (jobs.Queue(key, std::move(job), hold && !urgent, urgent || first) && urgent)
+        if (urgent) {
+            forFrame.push_back({key, std::move(job), false});
             besideKeys.insert(key);
+            return;
+        }
+        jobs.Queue(key, std::move(job), hold, first);
     }
 
     // The texture a picture standing still gets when it is first drawn, w x h drawable
@@ -1237,14 +1241,20 @@ struct Renderer::Impl {
 
     // The first frame that draws nodes the last one did not (a popup opened, a level built)
     // makes their pictures: a text at a font size new to this thread costs it a millisecond.
-    // Those the workers can make are asked of them at the head of their queue, the last drawn
-    // first, so that they make them from the end while this thread draws from the start and
-    // makes those it comes to before a worker has taken them.
+    // Those the workers can make are asked of them at the head of their queue, the texts
+    // first, each kind in the order they are drawn: the workers take the costliest while
+    // this thread draws, and it makes those it comes to before a worker has taken them.
     std::vector<const Node*> shownBefore;  // the last frame's nodes
     std::unordered_set<const Node*> shownScratch;
     bool urgent = false;  // what is queued now is for the frame being drawn
     bool soon = false;    // for one of the next frames: before the other pictures waiting
     std::unordered_set<std::string> besideKeys;  // asked for so, for this frame
+    struct ForFrame {
+        std::string key;
+        std::function<Pixels()> make;
+        bool text;
+    };
+    std::vector<ForFrame> forFrame;  // what the walk asks for, queued when it is done
     void AheadOfShown(const std::vector<DrawEntry>& order) {
         besideKeys.clear();
         bool same = order.size() == shownBefore.size();
@@ -1255,6 +1265,11 @@ struct Renderer::Impl {
             for (const DrawEntry& d : order)
                 if (!shownScratch.count(d.node)) AheadOfNode(d.node);
             urgent = false;
+            // each pushed to the head: the last pushed is taken first
+            for (bool texts : {false, true})
+                for (auto it = forFrame.rbegin(); it != forFrame.rend(); ++it)
+                    if (it->text == texts) jobs.Queue(std::move(it->key), std::move(it->make), false, true);
+            forFrame.clear();
         }
         shownBefore.resize(order.size());
         for (size_t i = 0; i < order.size(); ++i) shownBefore[i] = order[i].node;
@@ -1351,14 +1366,16 @@ struct Renderer::Impl {
         if (index.count(key) || finishedCount.count(key) || (uploading && uploading->key == key) ||
             (jobs.Has(key) && !urgent))
             return true;
-        if (urgent) besideKeys.insert(key);
-        return jobs.Queue(
-            key,
-            [fonts = workerFonts, t]() -> Pixels {
-                TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
-                return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
-            },
-            hold && !urgent, urgent || soon);
+        auto make = [fonts = workerFonts, t]() -> Pixels {
+            TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
+            return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
+        };
+        if (urgent) {
+            forFrame.push_back({key, std::move(make), true});
+            besideKeys.insert(key);
+            return true;
+        }
+        return jobs.Queue(key, std::move(make), hold, soon);
     }
 
     // ---- fonts readied ahead ----
