@@ -1019,9 +1019,7 @@ struct Renderer::Impl {
     // first: before what is queued for screens to come (a step of a growth under way).
     void QueueAhead(const Picture& p, int w, int h, double angle = 0, int flip = 0, bool hold = true,
                     bool first = false) {
-        if (index.count(key) || finishedCount.count(key) || (uploading && uploading->key == key) ||
-            (jobs.Has(key) && !urgent))
-            return;
+        if (Asked(key)) return;
         size_t side = static_cast<size_t>(std::max(w, h));
         size_t bytes =
             angle == 0 ? static_cast<size_t>(w) * h * 4 : side * side * 8;  // a turned box is larger
@@ -1032,12 +1030,17 @@ struct Renderer::Impl {
             job = [job = std::move(job), a = static_cast<float>(angle), flip] {
                 return Rotate(job(), a, flip & SDL_FLIP_HORIZONTAL, flip & SDL_FLIP_VERTICAL);
             };
-        if (urgent) {
-            forFrame.push_back({key, std::move(job), false});
-            besideKeys.insert(key);
-            return;
-        }
-        jobs.Queue(key, std::move(job), hold, first);
+        if (urgent)
+            ForThisFrame(std::move(job), false);
+        else
+            jobs.Queue(key, std::move(job), hold, first);
+    }
+
+    // Whether the picture under k is in the cache, made and waiting for its texture, or (but
+    // for the frame being drawn, which moves it to the head) queued or being made.
+    bool Asked(const std::string& k) const {
+        return index.count(k) || finishedCount.count(k) || (uploading && uploading->key == k) ||
+               (!urgent && jobs.Has(k));
     }
 
     // The texture a picture standing still gets when it is first drawn, w x h drawable
@@ -1255,10 +1258,14 @@ struct Renderer::Impl {
         bool text;
     };
     std::vector<ForFrame> forFrame;  // what the walk asks for, queued when it is done
+    // The picture under the scratch key, for the frame being drawn.
+    void ForThisFrame(std::function<Pixels()> make, bool text) {
+        forFrame.push_back({key, std::move(make), text});
+        besideKeys.insert(key);
+    }
     void AheadOfShown(const std::vector<DrawEntry>& order) {
         besideKeys.clear();
-        bool same = order.size() == shownBefore.size();
-        if (!same && lookAhead && jobs.threaded()) {
+        if (order.size() != shownBefore.size() && lookAhead && jobs.threaded()) {
             shownScratch.clear();
             shownScratch.insert(shownBefore.begin(), shownBefore.end());
             urgent = true;
@@ -1363,19 +1370,14 @@ struct Renderer::Impl {
     bool QueueText(const TextAhead& t, bool hold) {
         if (!jobs.threaded() || HasEmoji(t.s)) return false;
         TextKey(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
-        if (index.count(key) || finishedCount.count(key) || (uploading && uploading->key == key) ||
-            (jobs.Has(key) && !urgent))
-            return true;
+        if (Asked(key)) return true;
         auto make = [fonts = workerFonts, t]() -> Pixels {
             TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
             return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
         };
-        if (urgent) {
-            forFrame.push_back({key, std::move(make), true});
-            besideKeys.insert(key);
-            return true;
-        }
-        return jobs.Queue(key, std::move(make), hold, soon);
+        if (!urgent) return jobs.Queue(key, std::move(make), hold, soon);
+        ForThisFrame(std::move(make), true);
+        return true;
     }
 
     // ---- fonts readied ahead ----
