@@ -562,13 +562,18 @@ TEST_F(ContentTest, AFileReadAheadIsTakenOnceWithItsFaultsOnTheTakersThread) {
 
 // What the scene refers to is read with it, through its assets too (the level catalogue names
 // every level): building it reads no template. Here they are spoilt by the time it is built.
-TEST_F(ContentTest, TheTemplatesASceneUsesAreReadAheadWithIt) {
-    if (!kHasThreads) GTEST_SKIP() << "the browser page reads them when the scene is due";
-    test::TempDir dir("aha-read-ahead");
-    auto write = [&](const std::string& file, const std::string& text) {
+// Writes a file of a content folder, making its folders.
+auto FileWriter(test::TempDir& dir) {
+    return [&dir](const std::string& file, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(dir.file(file)).parent_path());
         std::ofstream(dir.file(file)) << text;
     };
+}
+
+TEST_F(ContentTest, TheTemplatesASceneUsesAreReadAheadWithIt) {
+    if (!kHasThreads) GTEST_SKIP() << "the browser page reads them when the scene is due";
+    test::TempDir dir("aha-read-ahead");
+    auto write = FileWriter(dir);
     write("scenes/main.json", R"({ "format": 1, "scene": "Main", "root": { "name": "Root", "controllers": [
         { "class": "TestBox", "fields": { "spawn": "templates/spawn.json", "table": "data/list.json" } } ] } })");
     write(
@@ -582,7 +587,9 @@ TEST_F(ContentTest, TheTemplatesASceneUsesAreReadAheadWithIt) {
     Content content(dir.path);
     content.Prefetch("scenes/main.json");
     while (!content.Prefetched("scenes/main.json")) std::this_thread::yield();
-    for (const char* t : {"templates/spawn.json", "levels/one.json", "levels/two.json", "levels/three.json"})
+    // Nothing is read again once the scene is built: the assets neither.
+    for (const char* t : {"templates/spawn.json", "levels/one.json", "levels/two.json", "levels/three.json",
+                          "data/list.json", "data/more.json"})
         write(t, "{ broken");
     ASSERT_TRUE(content.LoadProto("scenes/main.json"));
     for (const char* t :
@@ -596,7 +603,33 @@ TEST_F(ContentTest, TheTemplatesASceneUsesAreReadAheadWithIt) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->levels.size(), 2u);
     EXPECT_TRUE(list->levels[1]) << "built from what was read ahead";
+    auto* more = dynamic_cast<TestTable*>(content.GetAsset("data/more.json"));
+    ASSERT_TRUE(more) << "an asset named by an asset";
+    EXPECT_EQ(more->levels.size(), 1u);
     EXPECT_TRUE(content.errors().empty()) << Dump(content.errors());
+}
+
+// An asset read ahead with a fault in it reports the fault when it is built, once, as one read
+// then would.
+TEST_F(ContentTest, AnAssetReadAheadReportsItsFaultsWhenBuilt) {
+    if (!kHasThreads) GTEST_SKIP() << "the browser page reads them when the scene is due";
+    test::TempDir dir("aha-read-ahead-fault");
+    auto write = FileWriter(dir);
+    write("scenes/main.json", R"({ "format": 1, "scene": "Main", "root": { "name": "Root", "controllers": [
+        { "class": "TestBox", "fields": { "table": "data/list.json" } } ] } })");
+    write("data/list.json",
+          R"({ "format": 1, "asset": "TestTable", "colour": 3, "fields": { "levels": [] } })");
+    Content content(dir.path);
+    content.Prefetch("scenes/main.json");
+    while (!content.Prefetched("scenes/main.json")) std::this_thread::yield();
+    ASSERT_TRUE(content.LoadProto("scenes/main.json"));
+    EXPECT_TRUE(content.errors().empty()) << "not before it is built: " << Dump(content.errors());
+    ASSERT_TRUE(dynamic_cast<TestTable*>(content.GetAsset("data/list.json")));
+    ASSERT_EQ(content.errors().size(), 1u) << Dump(content.errors());
+    EXPECT_EQ(content.errors()[0].file, "data/list.json");
+    EXPECT_NE(content.errors()[0].ToString().find("colour"), std::string::npos) << Dump(content.errors());
+    content.GetAsset("data/list.json");
+    EXPECT_EQ(content.errors().size(), 1u) << "reported once";
 }
 
 // However soon the worker is done, the scene is built on the same frame: a headless run

@@ -189,6 +189,13 @@ struct Deferred {
     std::vector<ContentError> errors, warnings;
 };
 thread_local Deferred* deferred = nullptr;
+
+// An asset file's class and the values its fields are set to, read but not built; info is null
+// when the file is broken (its faults say why).
+struct AssetDraft {
+    const ClassInfo* info = nullptr;
+    std::vector<std::pair<const FieldDecl*, Value>> values;
+};
 }  // namespace
 
 struct Content::Impl {
@@ -207,6 +214,13 @@ struct Content::Impl {
     std::map<std::string, std::shared_ptr<const Proto>> protos;  // null: the file is broken
     std::map<std::string, ClipPtr> clips;                        // clip files under anims/
     std::map<std::string, std::unique_ptr<Asset>> assets;        // null: the file is broken
+    // Asset files read ahead of their scene on a worker, each with the faults its reading met,
+    // until the scene's building asks for them: the game thread builds them without reading.
+    struct ReadAhead {
+        AssetDraft draft;
+        Deferred faults;
+    };
+    std::map<std::string, ReadAhead> readAssets;
     std::vector<std::unique_ptr<Asset>>
         retired;  // assets from before Clear(): controllers may still point at them
     std::map<std::string, std::string> assetClasses;  // asset file -> its class name, "" when unreadable
@@ -237,7 +251,7 @@ struct Content::Impl {
     void Warn(ContentError e) { (deferred ? deferred->warnings : owner->warnings_).push_back(std::move(e)); }
     // Reads every template a scene refers to, in its fields or in the assets they name (the level
     // catalogue names all forty levels), so that building it reads none. Assets themselves are
-    // built where the scene is: they are game objects.
+    // built where the scene is (they are game objects), from their files as read here.
     void ReadAheadWhatItUses(const Proto& proto);
 
     // Waits for the files being read ahead, and records their faults on this thread.
@@ -316,9 +330,11 @@ class Parser {
 
     std::shared_ptr<Proto> ParseFile(const Json& doc);
     std::shared_ptr<Clip> ParseClipFile(const Json& doc);
-    Asset* ParseAssetFile(const Json& doc);
-    // The field values an asset file sets, read as ParseAssetFile reads them but not built.
-    std::vector<std::pair<const FieldDecl*, Value>> AssetValues(const Json& doc);
+    Asset* ParseAssetFile(const Json& doc) { return BuildAsset(ReadAssetFile(doc)); }
+    // An asset file's class and the field values it sets, read and checked but not built (a
+    // file read ahead of its scene is built on the game thread without being read again).
+    AssetDraft ReadAssetFile(const Json& doc);
+    Asset* BuildAsset(AssetDraft draft);
 
   private:
     struct Built {
@@ -1579,52 +1595,42 @@ void Parser::ReadBindings(const Json& j, const std::string& path, std::vector<Pr
 }
 
 // ---- assets ------------------------------------------------------------------------------------
-std::vector<std::pair<const FieldDecl*, Value>> Parser::AssetValues(const Json& doc) {
+AssetDraft Parser::ReadAssetFile(const Json& doc) {
     inAsset_ = true;
-    std::vector<std::pair<const FieldDecl*, Value>> values;
-    std::string cls;
-    if (!IsObject(doc, "(file)", "an asset file") || !doc.contains("asset") || !doc["asset"].is_string() ||
-        !doc.contains("fields") || !doc["fields"].is_object())
-        return values;
-    cls = doc["asset"].get<std::string>();
-    const ClassInfo* info = FindClass(cls, "asset");
-    if (!info || info->kind != ClassInfo::Kind::Asset) return values;
-    ReadFields(doc["fields"], *info, cls, "fields", [&](const FieldDecl* decl, const std::string&, Value v) {
-        values.emplace_back(decl, std::move(v));
-    });
-    return values;
-}
-
-Asset* Parser::ParseAssetFile(const Json& doc) {
-    inAsset_ = true;
-    if (!IsObject(doc, "(file)", "an asset file")) return nullptr;
-    if (!FormatOk(doc, true)) return nullptr;
+    AssetDraft draft;
+    if (!IsObject(doc, "(file)", "an asset file")) return draft;
+    if (!FormatOk(doc, true)) return draft;
     for (const auto& el : doc.items())
         if (el.key() != "format" && el.key() != "asset" && el.key() != "fields")
             UnknownKey("", el.key(), "an asset file");
     std::string cls;
     if (!doc.contains("asset"))
-        return Err("asset", "an asset file names its class: \"asset\": \"<Class>\""), nullptr;
-    if (!ReadString(doc["asset"], "asset", cls)) return nullptr;
+        return Err("asset", "an asset file names its class: \"asset\": \"<Class>\""), draft;
+    if (!ReadString(doc["asset"], "asset", cls)) return draft;
     const ClassInfo* info = FindClass(cls, "asset");
-    if (!info) return nullptr;
+    if (!info) return draft;
     if (info->kind != ClassInfo::Kind::Asset || !info->createAsset)
-        return Err("asset", Quote(cls) + " is not an asset class"), nullptr;
-    std::vector<std::pair<const FieldDecl*, Value>> values;
+        return Err("asset", Quote(cls) + " is not an asset class"), draft;
     if (doc.contains("fields")) {
         const Json& fs = doc["fields"];
         if (!fs.is_object()) {
             WrongType("fields", "object", fs);
         } else {
             ReadFields(fs, *info, cls, "fields", [&](const FieldDecl* decl, const std::string&, Value v) {
-                values.emplace_back(decl, std::move(v));
+                draft.values.emplace_back(decl, std::move(v));
             });
         }
     }
+    draft.info = info;
+    return draft;
+}
+
+Asset* Parser::BuildAsset(AssetDraft draft) {
+    if (!draft.info) return nullptr;
     // Registered before its fields are applied: assets that refer to each other meet the
     // one being built rather than building it again.
-    auto asset = info->createAsset();
-    asset->classInfo = info;
+    auto asset = draft.info->createAsset();
+    asset->classInfo = draft.info;
     asset->path = file_;
     Asset* raw = asset.get();
     impl_.assets[file_] = std::move(asset);
@@ -1632,7 +1638,7 @@ Asset* Parser::ParseAssetFile(const Json& doc) {
     Content* owner = impl_.owner;
     r.templateAt = [owner](const std::string& p) { return owner->GetTemplate(p); };
     r.assetAt = [owner](const std::string& p) { return owner->GetAsset(p); };
-    for (auto& [decl, value] : values) decl->apply(raw, value, r);
+    for (auto& [decl, value] : draft.values) decl->apply(raw, value, r);
     return raw;
 }
 
@@ -1693,14 +1699,18 @@ void Content::Impl::ReadAheadWhatItUses(const Proto& proto) {
         for (const ProtoController& c : n.controllers)
             for (const auto& [decl, v] : c.values) walk(v);
     for (size_t i = 0; i < assetFiles.size(); ++i) {  // grows as assets name assets
-        if (assets.count(assetFiles[i])) continue;
-        std::vector<ContentError> ignored;  // reported when the asset is built
-        Deferred quiet;
+        const std::string file = assetFiles[i];       // the list grows below
+        if (assets.count(file) || readAssets.count(file)) continue;
+        // Its faults are reported when the asset is built, as if it were read then.
+        ReadAhead read;
         Deferred* outer = deferred;
-        deferred = &quiet;
-        if (auto doc = ReadDoc(assetFiles[i], ignored))
-            for (const auto& [decl, v] : Parser(*this, assetFiles[i], ignored).AssetValues(*doc)) walk(v);
+        deferred = &read.faults;
+        if (auto doc = ReadDoc(file, read.faults.errors))
+            read.draft = Guarded(file, read.faults.errors,
+                                 [&] { return Parser(*this, file, read.faults.errors).ReadAssetFile(*doc); });
         deferred = outer;
+        for (const auto& [decl, v] : read.draft.values) walk(v);
+        readAssets[file] = std::move(read);
     }
     for (const std::string& t : templates)
         if (FileExists(t)) owner->LoadProto(t);
@@ -1724,8 +1734,16 @@ Asset* Content::Impl::LoadAsset(const std::string& file) {
     assets[file] = nullptr;  // a broken file is reported once
     std::vector<ContentError> errs;
     Asset* a = nullptr;
-    if (auto doc = ReadDoc(file, errs))
+    auto ahead = readAssets.find(file);
+    if (ahead != readAssets.end()) {
+        ReadAhead read = std::move(ahead->second);
+        readAssets.erase(ahead);
+        errs = std::move(read.faults.errors);
+        for (auto& w : read.faults.warnings) Warn(std::move(w));
+        a = Guarded(file, errs, [&] { return Parser(*this, file, errs).BuildAsset(std::move(read.draft)); });
+    } else if (auto doc = ReadDoc(file, errs)) {
         a = Guarded(file, errs, [&] { return Parser(*this, file, errs).ParseAssetFile(*doc); });
+    }
     Record(errs);
     return a;
 }
@@ -1920,6 +1938,7 @@ void Content::Clear() {
     for (auto& [file, asset] : impl_->assets)
         if (asset) impl_->retired.push_back(std::move(asset));
     impl_->assets.clear();
+    impl_->readAssets.clear();
     impl_->assetClasses.clear();
     impl_->sounds.clear();
     impl_->scenesScanned = false;
