@@ -111,5 +111,13 @@ void BM_RasterRotateEmoji(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterRotateEmoji)->Unit(benchmark::kMicrosecond);
 
+// A large sprite coming to rest at an angle (a level's rocks), turned once.
+void BM_RasterRotateLargeEmoji(benchmark::State& state) {
+    std::vector<uint32_t> src = Strike();
+    Pixels p = Resample(src.data(), 136, 128, 136, 230, 216);
+    for (auto _ : state) benchmark::DoNotOptimize(Rotate(p, 33, false, false));
+}
+BENCHMARK(BM_RasterRotateLargeEmoji)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace aha

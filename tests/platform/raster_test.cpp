@@ -527,8 +527,10 @@ TEST(RasterPictures, ResampleAndFitMatchThePlainVersions) {
 }
 
 TEST(RasterPictures, RotateMatchesThePlainVersion) {
-    const int sizes[][2] = {{1, 1}, {2, 3}, {60, 56}, {61, 57}};
-    const float angles[] = {0, 7.5f, 15, 45, 90, 135, 180, -30, 333};
+    // The turn works out only the columns of each row that can reach the picture: long thin
+    // pictures and angles next to a right angle test where those columns end.
+    const int sizes[][2] = {{1, 1}, {2, 3}, {60, 56}, {61, 57}, {130, 9}, {7, 101}};
+    const float angles[] = {0, 7.5f, 15, 45, 90, 135, 180, -30, 333, 1e-4f, 89.999f, 270.01f};
     for (auto [w, h] : sizes) {
         Pixels src;
         src.w = w;

@@ -800,6 +800,33 @@ Pixels FitInto(const uint32_t* src, int sw, int sh, int srcPitch, int w, int h) 
     return out;
 }
 
+namespace {
+// The premultiplied texels of a picture being turned, kept per thread between turns: a fresh
+// buffer of them cost a turn as much in page faults as the turning itself. One for a
+// picture far bigger than a sprite's is let go after its turn.
+constexpr size_t kKeptTurnTexels = size_t{1} << 18;  // 4 MB
+std::vector<Lanes>& TurnTexels(size_t n) {
+    thread_local std::vector<Lanes> texels;
+    if (texels.size() < n) texels.resize(n);
+    return texels;
+}
+
+// The columns [from, to) of a row of the turned picture outside which no pixel can reach a
+// texel: where u (or v) = base + step * x leaves (lo, hi), with two pixels to spare either
+// side for the rounding of the sums (the pixels inside are tested one by one as before).
+void Within(float base, float step, float lo, float hi, int& from, int& to) {
+    constexpr float kSpare = 2;
+    if (std::fabs(step) < 1e-6f) {
+        if (base < lo - kSpare || base > hi + kSpare) to = from;
+        return;
+    }
+    float a = (lo - base) / step, b = (hi - base) / step;
+    if (a > b) std::swap(a, b);
+    from = std::max(from, static_cast<int>(std::floor(a - kSpare)));
+    to = std::min(to, static_cast<int>(std::ceil(b + kSpare)) + 1);
+}
+}  // namespace
+
 Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY) {
     Pixels out;
     if (src.w <= 0 || src.h <= 0) return out;
@@ -814,15 +841,30 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
     // Premultiplied, with a border of clear texels all round, so that a blend reaching past
     // the edge reads zeros without a test.
     const int pw = src.w + 2;
-    std::vector<Lanes> pm(static_cast<size_t>(pw) * (src.h + 2));
-    for (int y = 0; y < src.h; ++y)
-        UnpackRun(&src.argb[static_cast<size_t>(y) * src.w], src.w, &pm[static_cast<size_t>(y + 1) * pw + 1]);
+    const size_t texels = static_cast<size_t>(pw) * (src.h + 2);
+    std::vector<Lanes>& pm = TurnTexels(texels);
+    std::fill_n(pm.begin(), pw, Lanes{});
+    std::fill_n(pm.begin() + static_cast<ptrdiff_t>(texels - pw), pw, Lanes{});
+    for (int y = 0; y < src.h; ++y) {
+        Lanes* row = &pm[static_cast<size_t>(y + 1) * pw];
+        row[0] = row[pw - 1] = Lanes{};
+        UnpackRun(&src.argb[static_cast<size_t>(y) * src.w], src.w, row + 1);
+    }
     float ocx = float(out.w) / 2, ocy = float(out.h) / 2, scx = sw / 2, scy = sh / 2;
     std::vector<Lanes> blend(out.w);
     for (int y = 0; y < out.h; ++y) {
-        for (int x = 0; x < out.w; ++x) {
+        // Pixels whose four texels all lie outside are clear, as out already is: only the
+        // columns that can reach the picture are worked out.
+        float dy = float(y) + 0.5f - ocy, x0c = 0.5f - ocx;
+        int from = 0, to = out.w;
+        Within(c * x0c + s * dy + scx, c, -0.5f, sw + 0.5f, from, to);
+        Within(-s * x0c + c * dy + scy, -s, -0.5f, sh + 0.5f, from, to);
+        from = std::max(from, 0);
+        to = std::min(to, out.w);
+        if (from >= to) continue;
+        for (int x = from; x < to; ++x) {
             // Screen y points down, so clockwise on screen is the usual rotation matrix.
-            float dx = float(x) + 0.5f - ocx, dy = float(y) + 0.5f - ocy;
+            float dx = float(x) + 0.5f - ocx;
             float u = c * dx + s * dy + scx, v = -s * dx + c * dy + scy;
             if (flipX) u = sw - u;
             if (flipY) v = sh - v;
@@ -838,8 +880,9 @@ Pixels Rotate(const Pixels& src, float degreesClockwise, bool flipX, bool flipY)
             const Lanes* t = &pm[static_cast<size_t>(y0 + 1) * pw + (x0 + 1)];
             blend[x] = (t[0] * (1 - fx) + t[1] * fx) * (1 - fy) + (t[pw] * (1 - fx) + t[pw + 1] * fx) * fy;
         }
-        PackRun(blend.data(), out.w, &out.argb[static_cast<size_t>(y) * out.w]);
+        PackRun(blend.data() + from, to - from, &out.argb[static_cast<size_t>(y) * out.w + from]);
     }
+    if (pm.size() > kKeptTurnTexels) std::vector<Lanes>().swap(pm);
     return out;
 }
 
