@@ -269,6 +269,25 @@ TEST_F(RenderAheadTest, TheNextStepsOfAGrowthAreMadeAhead) {
     EXPECT_EQ(made, 0) << "after the first two frames every step was ready";
 }
 
+// A turned sprite whose size is set in steps and held between them (the splash's loading bar,
+// a quarter turn, a step every third frame): the frame after a step holds still and draws
+// the turned picture, which the workers were asked for when the step came.
+TEST_F(RenderAheadTest, ATurnedSpriteSizedInStepsHasItsTurnedPictureMadeAhead) {
+    Node* bar = Sprite("Bar", {0, 0}, {0.5f, 1}, ShapePicture(Shape::Kind::RoundRect, {1, 0.8f, 0.2f, 1}));
+    bar->localRotation = -90;
+    int made = 0, madeByPlain = 0, steps = 0;
+    for (int i = 0; i < 24; ++i) {
+        if (i % 3 == 0) bar->sprite->size.y = 1 + 0.37f * static_cast<float>(++steps);
+        ExpectSameAsPlain(("frame " + std::to_string(i)).c_str());
+        if (i % 3 == 1) made += ahead.stats().rasterised, madeByPlain += plain.stats().rasterised;
+        ahead.FinishLookAhead();
+        engine->Step();
+    }
+    EXPECT_EQ(made, 0) << "each step's turned picture was ready the frame after it";
+    // on the spot: the turned picture of each step but the first, made in its first frame
+    EXPECT_EQ(madeByPlain, steps - 1);
+}
+
 // A popup popping in and shrinking away, as the game's do (a card and a button on it, scale
 // tweens with their overshoot): every size they will have is made on the worker from the
 // tweens, the steps and the picture at its own size where it holds still for a frame, and

@@ -1044,11 +1044,11 @@ struct Renderer::Impl {
     }
 
     // The texture a picture standing still gets when it is first drawn, w x h drawable
-    // pixels, turned as DrawSprite turns it.
-    void AheadStill(const Picture& p, float w, float h, double angle, int flip) {
-        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
-        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
-        if (!PictureKey(p, rw, rh)) return;
+    // pixels, turned as DrawSprite turns it (TurnedTex's key when turned).
+    bool StillKey(const Picture& p, float w, float h, double angle, int flip, int& rw, int& rh) {
+        rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
+        rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
+        if (!PictureKey(p, rw, rh)) return false;
         if (angle == 0) {
             key.push_back('S');
         } else {
@@ -1056,7 +1056,16 @@ struct Renderer::Impl {
             AppendPod(key, static_cast<int>(std::lround(angle * 20)));
             AppendPod(key, flip);
         }
-        QueueAhead(p, rw, rh, angle, flip);
+        return true;
+    }
+    void AheadStill(const Picture& p, float w, float h, double angle, int flip) {
+        int rw, rh;
+        if (StillKey(p, w, h, angle, flip, rw, rh)) QueueAhead(p, rw, rh, angle, flip);
+    }
+    // The same, turned, at the head of the queue and not kept unless drawn: a guess.
+    void AheadTurned(const Picture& p, float w, float h, double angle, int flip) {
+        int rw, rh;
+        if (StillKey(p, w, h, angle, flip, rw, rh)) QueueAhead(p, rw, rh, angle, flip, false, true);
     }
 
     // A node of the scene is looked at once at a size: one that never shows is not made
@@ -1135,14 +1144,19 @@ struct Renderer::Impl {
     // node or of its parents change it (a popup grows in), the sizes they will give it, a
     // step for each frame to come and the picture at its own size where it will hold still
     // (turned: a still sprite's turned picture is made where it is drawn); else, for one that
-    // grew by `growth` since the last frame, the steps of the next two frames at that pace.
+    // grew by `growth` since the last frame, the steps of the next two frames at that pace,
+    // and for a turned one its turned picture at the size it has now, first: a size set in
+    // steps (the splash's loading bar, turned a quarter) holds still at it in the next frame,
+    // which would make that picture itself.
     static constexpr int kTweenAheadFrames = 3;
     void AheadOfGrowth(const Picture& p, const Node* n, ViewKind kind, float w, float h, bool still,
-                       Vec2 growth, bool turned) {
+                       Vec2 growth, double angle = 0, int flip = 0) {
         if (!lookAhead || !jobs.threaded() || p.kind == Picture::Kind::None) return;
         Vec2 at;  // the size k frames on
         bool tweened = SizeAfter(n, kind, 1, at);
         if (!tweened && (still || (growth.x == 0 && growth.y == 0))) return;
+        bool turned = angle != 0;
+        if (!tweened && turned) AheadTurned(p, w, h, angle, flip);
         Vec2 last{w, h};
         for (int k = 1; k <= (tweened ? kTweenAheadFrames : 2); ++k) {
             if (!tweened)
@@ -2852,7 +2866,7 @@ struct Renderer::Impl {
             Vec2 growth;
             bool still = HoldsStill(n, ViewKind::Sprite, angle, w, h, &growth);
             Tex t = angle == 0 || !still ? PictureTex(s.picture, w, h, still) : Tex{};
-            AheadOfGrowth(s.picture, n, ViewKind::Sprite, w, h, still, growth, angle != 0);
+            AheadOfGrowth(s.picture, n, ViewKind::Sprite, w, h, still, growth, angle, flip);
             if (angle == 0 || !still) return t;
             t = TurnedTex(s.picture, w, h, angle, flip);
             dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
@@ -3018,7 +3032,7 @@ struct Renderer::Impl {
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
             return;
         Tex t = PictureTex(im.picture, dst.w, dst.h, still);
-        AheadOfGrowth(im.picture, n, ViewKind::Image, dst.w, dst.h, still, growth, false);
+        AheadOfGrowth(im.picture, n, ViewKind::Image, dst.w, dst.h, still, growth);
         Blit(t, dst, -n->rotation(), nullptr, Flips(ls.x < 0, ls.y < 0), im.color);
     }
 
