@@ -367,6 +367,34 @@ TEST_F(AnimTest, SimpleClipsPlayOnEnableAndLetGoAtTheirEnd) {
     EXPECT_FLOAT_EQ(box->localScale.x, 1);
 }
 
+// Where a clip that turns its node leaves it (a boulder tumbling to rest): the rotation the
+// frames give once it has ended; nothing for a looping clip, one without a rotation track on
+// the node, or once the play is over.
+TEST_F(AnimTest, ASimpleClipSaysTheRotationItLeaves) {
+    box->simpleAnimation = std::make_unique<SimpleAnimationView>();
+    box->simpleAnimation->clip =
+        C(0.6f, false,
+          {T("", P::Scale, {K(0, 1, 1, 1)}), T("", P::Rotation, {K(0, 0), K(0.35f, 17.5f), K(0.6f, 25)})});
+    box->SetActive(false);
+    box->SetActive(true);
+    std::optional<float> end = anim::RotationAtEnd(box);
+    ASSERT_TRUE(end.has_value());
+    Frames(2);
+    EXPECT_NE(box->localRotation, *end) << "still turning";
+    EXPECT_EQ(anim::RotationAtEnd(box), end);
+    Frames(60);
+    EXPECT_FALSE(box->simpleAnimation->playing);
+    EXPECT_EQ(box->localRotation, *end);
+    EXPECT_FALSE(anim::RotationAtEnd(box).has_value()) << "over";
+
+    box->simpleAnimation->clip = C(0.6f, true, {T("", P::Rotation, {K(0, 0), K(0.6f, 25)})});
+    anim::PlaySimple(box);
+    EXPECT_FALSE(anim::RotationAtEnd(box).has_value()) << "a loop has no end";
+    box->simpleAnimation->clip = C(0.6f, false, {T("", P::Scale, {K(0, 1, 1, 1), K(0.6f, 2, 2, 2)})});
+    anim::PlaySimple(box);
+    EXPECT_FALSE(anim::RotationAtEnd(box).has_value()) << "it does not turn";
+}
+
 // What a growing popup's pictures are made ahead at: the scale its own clip writes a few
 // frames on, the very one the frames give, held at the end; nothing for a clip that scales
 // another node, or once the play is over.

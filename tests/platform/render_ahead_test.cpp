@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/anim/anim.h"
 #include "platform/app/render.h"
 #include "platform/draw/picture_jobs.h"
 #include "platform/engine.h"
@@ -286,6 +287,34 @@ TEST_F(RenderAheadTest, ATurnedSpriteSizedInStepsHasItsTurnedPictureMadeAhead) {
     EXPECT_EQ(made, 0) << "each step's turned picture was ready the frame after it";
     // on the spot: the turned picture of each step but the first, made in its first frame
     EXPECT_EQ(madeByPlain, steps - 1);
+}
+
+// A boulder its own clip tumbles down to rest at an angle: while the clip runs the workers
+// make the picture turned as the clip will leave it, so the first frame that holds the angle
+// (which would turn the picture itself) finds it made.
+TEST_F(RenderAheadTest, ASpriteItsClipTurnsHasItsRestingPictureMadeAhead) {
+    Node* boulder = Sprite("Boulder", {0, 0}, {2, 2}, EmojiPicture("\xF0\x9F\xAA\xA8"));
+    auto clip = std::make_shared<Clip>();
+    clip->length = 0.6f;
+    Track turn;
+    turn.property = Track::Property::Rotation;
+    turn.keys = {{0, {0, 0, 0, 0}}, {0.35f, {17.5f, 0, 0, 0}}, {0.6f, {25, 0, 0, 0}}};
+    clip->tracks.push_back(turn);
+    boulder->simpleAnimation = std::make_unique<SimpleAnimationView>();
+    boulder->simpleAnimation->clip = clip;
+    anim::PlaySimple(boulder);
+    int made = 0, madeByPlain = 0, held = 0;
+    for (int i = 0; i < 50; ++i) {
+        float before = boulder->localRotation;
+        ExpectSameAsPlain(("frame " + std::to_string(i)).c_str());
+        if (i > 2) made += ahead.stats().rasterised, madeByPlain += plain.stats().rasterised;
+        ahead.FinishLookAhead();
+        engine->Step();
+        held += boulder->localRotation == before && before == 25;
+    }
+    ASSERT_GT(held, 2) << "it came to rest";
+    EXPECT_EQ(made, 0) << "the turned picture was ready when it came to rest";
+    EXPECT_EQ(madeByPlain, 1) << "made on the spot, the turned picture at rest";
 }
 
 // A popup popping in and shrinking away, as the game's do (a card and a button on it, scale

@@ -624,6 +624,19 @@ std::optional<Vec3> ScaleAfter(const Node* n, int steps, float dt) {
     return Vec3{out[0], out[1], out[2]};
 }
 
+std::optional<float> RotationAtEnd(const Node* n) {
+    if (!n || !n->simpleAnimation) return std::nullopt;
+    const SimpleAnimationView& v = *n->simpleAnimation;
+    if (!v.playing || !v.clip || v.clip->loop) return std::nullopt;
+    const Track* rotation = nullptr;  // the last one is the one written
+    for (const Track& tr : v.clip->tracks)
+        if (tr.path.empty() && tr.property == Track::Property::Rotation && !tr.keys.empty()) rotation = &tr;
+    if (!rotation) return std::nullopt;
+    float out[4];
+    Sample(*rotation, v.clip->length, out);  // where Advance leaves a clip that has ended
+    return out[0];
+}
+
 void SetAnimation(Node* n, int track, const std::string& animation, bool loop) {
     if (!n || n->destroyed()) return;
     if (!n->skeleton) {

@@ -46,6 +46,9 @@ void PlayParticles(Node* n);
 // will have written after `steps` more engine frames of dt each; none when no such play runs.
 // The same steps the engine takes, so the very scale.
 std::optional<Vec3> ScaleAfter(const Node* n, int steps, float dt);
+// The rotation the node's own simple animation (a rotation track of its clip on the node
+// itself) leaves it at when it has run to its end; none when no such play runs or it loops.
+std::optional<float> RotationAtEnd(const Node* n);
 }  // namespace anim
 
 class Animation {

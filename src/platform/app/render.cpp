@@ -1067,6 +1067,20 @@ struct Renderer::Impl {
         int rw, rh;
         if (StillKey(p, w, h, angle, flip, rw, rh)) QueueAhead(p, rw, rh, angle, flip, false, true);
     }
+    // A sprite its own animation turns (a level's boulder tumbling down) is turned on every
+    // copy until it holds its angle, and its first frame that holds it would turn its picture
+    // itself: the picture turned as the clip will leave it is asked of the workers while the
+    // clip runs. A size that changes too is not guessed at.
+    void AheadOfTurn(const Picture& p, const Node* n, ViewKind kind, float w, float h, int flip) {
+        if (!lookAhead || !jobs.threaded() || p.kind == Picture::Kind::None) return;
+        std::optional<float> local = anim::RotationAtEnd(n);
+        if (!local) return;
+        Vec2 size;
+        if (SizeAfter(n, kind, 1, size)) return;
+        float world = n->parent() ? n->parent()->rotation() + *local : *local;
+        double angle = Upright(-world);
+        if (angle != 0) AheadTurned(p, w, h, angle, flip);
+    }
 
     // A node of the scene is looked at once at a size: one that never shows is not made
     // again and again, each time the cache has let it go.
@@ -2867,6 +2881,7 @@ struct Renderer::Impl {
             bool still = HoldsStill(n, ViewKind::Sprite, angle, w, h, &growth);
             Tex t = angle == 0 || !still ? PictureTex(s.picture, w, h, still) : Tex{};
             AheadOfGrowth(s.picture, n, ViewKind::Sprite, w, h, still, growth, angle, flip);
+            if (!still) AheadOfTurn(s.picture, n, ViewKind::Sprite, w, h, flip);
             if (angle == 0 || !still) return t;
             t = TurnedTex(s.picture, w, h, angle, flip);
             dst = {c.x - float(t.w) / 2, c.y - float(t.h) / 2, float(t.w), float(t.h)};
