@@ -225,6 +225,58 @@ TEST_F(EngineCore, InstantiateKeepsOrPlacesUnderTheParent) {
     for (Node* n : {local, world, root}) EXPECT_EQ(n->Get<Recorder>()->other.get(), n->Find("Hand"));
 }
 
+// While a frame is drawn the world transforms are worked out once per node and kept: the very
+// floats the node works out when nothing holds it, a moved node's new place once the hold is
+// over (moving one while held breaks the hold's contract: here it shows that the hold is in
+// force), and a hold begun inside another ends with the outer one.
+TEST_F(EngineCore, AHeldSceneGivesTheSameWorldTransformsAndLetsGoAfter) {
+    Node* root = engine().CreateNode("Root");
+    Node* parent = root;
+    std::vector<Node*> chain;
+    for (int i = 0; i < 6; ++i) {  // turned, scaled unevenly and mirrored along the way
+        Node* n = engine().CreateNode("N" + std::to_string(i), parent);
+        n->localPosition = {0.37f * float(i + 1), -1.1f + 0.3f * float(i), 0.01f * float(i)};
+        n->localRotation = 13.7f * float(i) - 20;
+        n->localScale = {i == 3 ? -1.2f : 1.1f, 0.9f + 0.05f * float(i), 1};
+        chain.push_back(n);
+        parent = n;
+    }
+    root->localRotation = 5;
+    struct Seen {
+        Vec3 p, s, t;
+        float r;
+        Rect w;
+    };
+    auto look = [](const Node* n) {
+        return Seen{n->position(), n->lossyScale(), n->TransformPoint({0.5f, -0.25f, 0}), n->rotation(),
+                    n->WorldRect()};
+    };
+    auto same = [](const Seen& a, const Seen& b) {
+        return a.p == b.p && a.s == b.s && a.t == b.t && a.r == b.r && a.w.x == b.w.x && a.w.y == b.w.y &&
+               a.w.w == b.w.w && a.w.h == b.w.h;
+    };
+    std::vector<Seen> loose;
+    for (Node* n : chain) loose.push_back(look(n));
+    {
+        Node::HoldStill hold;
+        for (size_t i = chain.size(); i-- > 0;)
+            EXPECT_TRUE(same(look(chain[i]), loose[i])) << "deepest first: " << i;
+        {
+            Node::HoldStill inner;
+            EXPECT_TRUE(same(look(chain[2]), loose[2]));
+        }
+        chain[0]->localPosition.y += 2;  // seen only once the outer hold is over
+        EXPECT_TRUE(same(look(chain[4]), loose[4])) << "still held after the inner hold";
+    }
+    EXPECT_NE(chain[4]->position(), loose[4].p);
+    chain[1]->localPosition.x += 1;
+    chain[1]->localRotation += 30;
+    Vec3 moved = chain[5]->position();
+    EXPECT_NE(moved, loose[5].p);
+    Node::HoldStill again;
+    EXPECT_EQ(chain[5]->position(), moved) << "a new hold works the places out again";
+}
+
 TEST_F(EngineCore, CopyOfALiveNodeRemapsItsOwnReferences) {
     Node* outside = engine().CreateNode("Outside");
     Node* orig = engine().Instantiate(TwoNodeTemplate(), nullptr);

@@ -3261,6 +3261,7 @@ struct Renderer::Impl {
         curClip = clip;
         cmds.clear();
         recording = true;
+        Node::HoldStill still;  // nothing moves while the frame is drawn
         std::vector<DrawEntry> order = DrawOrder(e);
         FindCovers(order);
         AheadOfShown(order);

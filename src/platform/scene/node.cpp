@@ -171,7 +171,36 @@ void Node::PropagateActive(bool becameActive) {
     }
 }
 
+thread_local uint64_t Node::holding_ = 0;
+namespace {
+thread_local uint64_t holds = 0;  // HoldStill made on this thread, each a number of its own
+}  // namespace
+
+Node::HoldStill::HoldStill() : outer_(holding_ == 0) {
+    if (outer_) holding_ = ++holds;
+}
+Node::HoldStill::~HoldStill() {
+    if (outer_) holding_ = 0;
+}
+
+// The same sums as position(), lossyScale() and rotation() make, from the parent's kept ones.
+const Node::Placed& Node::Held() const {
+    if (heldIn_ == holding_) return held_;
+    if (!parent_) {
+        held_ = {localPosition, localScale, localRotation};
+    } else {
+        const Placed& p = parent_->Held();
+        Vec2 v = Rotate({localPosition.x * p.scale.x, localPosition.y * p.scale.y}, p.rotation);
+        held_ = {{p.position.x + v.x, p.position.y + v.y, p.position.z + localPosition.z * p.scale.z},
+                 {p.scale.x * localScale.x, p.scale.y * localScale.y, p.scale.z * localScale.z},
+                 p.rotation + localRotation};
+    }
+    heldIn_ = holding_;
+    return held_;
+}
+
 Vec3 Node::position() const {
+    if (holding_) return Held().position;
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
@@ -180,6 +209,7 @@ void Node::SetPosition(Vec3 world) {
 }
 
 float Node::rotation() const {
+    if (holding_) return Held().rotation;
     return parent_ ? parent_->rotation() + localRotation : localRotation;
 }
 
@@ -195,6 +225,7 @@ void Node::TurnUpTowards(Vec3 world) {
 }
 
 Vec3 Node::lossyScale() const {
+    if (holding_) return Held().scale;
     if (!parent_) return localScale;
     Vec3 p = parent_->lossyScale();
     return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};

@@ -59,6 +59,20 @@ class Node final : public Object {
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;         // local space of this node -> world
     Vec3 InverseTransformPoint(Vec3 world) const;  // world -> local space of this node
+    // While one lives on this thread the scene holds still (a frame being drawn): each node's
+    // world position, scale and rotation are worked out once, from its parent's, and kept
+    // until it ends; else each asks its parents' again, a turn at every level up the tree.
+    // Nothing may move a node meanwhile.
+    class HoldStill {
+      public:
+        HoldStill();
+        ~HoldStill();
+        HoldStill(const HoldStill&) = delete;
+        HoldStill& operator=(const HoldStill&) = delete;
+
+      private:
+        bool outer_;
+    };
 
     // Interface nodes: anchored position in reference-canvas pixels (192 px per world unit),
     // a rectangle of rectSize pixels centred on the node.
@@ -127,6 +141,15 @@ class Node final : public Object {
     friend class Controller;
     void DetachFromParent();
     void PropagateActive(bool becameActive);
+
+    struct Placed {
+        Vec3 position, scale;
+        float rotation = 0;
+    };
+    const Placed& Held() const;
+    static thread_local uint64_t holding_;  // the HoldStill in force, 0 when none
+    mutable uint64_t heldIn_ = 0;           // the one held_ was worked out in
+    mutable Placed held_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // owned
