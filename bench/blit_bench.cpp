@@ -49,5 +49,25 @@ void BM_ModulateBlendRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ModulateBlendRow)->Arg(8)->Arg(4)->Arg(1);
 
+// A row through a coloured label: strokes of ink a few pixels wide, clear between them and
+// past the words; four rows of five clear, as between the lines and above and below them.
+void BM_ModulateBlendLabelRows(benchmark::State& state) {
+    std::vector<uint32_t> ink(kRow), clear(kRow, 0), dst(kRow, 0xFF336699u);
+    for (int x = 0; x < kRow; ++x) {
+        bool stroke = x >= 60 && x < kRow - 60 && x % 16 < 5;
+        ink[x] = stroke ? (x % 16 == 2 ? 0xFF000000u : 0x80000000u) | 0xFFFFFFu : 0u;
+    }
+    const CopyBlend how{200, 120, 40, 255, true};
+    LimitDrawLanes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (int r = 0; r < 5; ++r)
+            ModulateBlendRow(r == 2 ? ink.data() : clear.data(), dst.data(), kRow, how);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    LimitDrawLanes(8);
+    state.SetItemsProcessed(state.iterations() * kRow * 5);
+}
+BENCHMARK(BM_ModulateBlendLabelRows)->Arg(8);
+
 }  // namespace
 }  // namespace aha

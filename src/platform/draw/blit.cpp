@@ -108,10 +108,19 @@ __attribute__((target("avx2"))) int ModulateBlendAvx2(const uint32_t* src, uint3
                   alpha255 = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
     const __m256i ff = _mm256_set1_epi16(255);
     const __m256i keep = how.dstAlpha ? _mm256_set1_epi32(-1) : _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i amask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        // Eight clear pixels (most of a label's) leave the frame as it was, but for its alpha
+        // byte when the frame keeps none: the sums below give exactly that.
+        bool clear = _mm256_testz_si256(s, amask);
+        if (clear && how.dstAlpha) continue;
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        if (clear) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(d, keep));
+            continue;
+        }
         __m256i half[2];
         for (int h = 0; h < 2; ++h) {
             __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
