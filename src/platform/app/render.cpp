@@ -974,12 +974,8 @@ struct Renderer::Impl {
     // The picture already turned (and mirrored), for a sprite that holds its angle: the
     // software renderer turns a texture on every copy, several times the cost of a plain one.
     Tex TurnedTex(const Picture& p, float w, float h, double angle, int flip) {
-        int rw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxPictureSide);
-        int rh = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxPictureSide);
-        if (!PictureKey(p, rw, rh)) return {};
-        key.push_back('R');
-        AppendPod(key, static_cast<int>(std::lround(angle * 20)));  // a twentieth of a degree
-        AppendPod(key, flip);
+        int rw, rh;
+        if (!StillKey(p, w, h, angle, flip, rw, rh)) return {};  // angle is not 0: the turned key
         return Cached([&] {
             return Upload(Rotate(Raster(p, rw, rh), static_cast<float>(angle), flip & SDL_FLIP_HORIZONTAL,
                                  flip & SDL_FLIP_VERTICAL));
@@ -1053,7 +1049,7 @@ struct Renderer::Impl {
             key.push_back('S');
         } else {
             key.push_back('R');
-            AppendPod(key, static_cast<int>(std::lround(angle * 20)));
+            AppendPod(key, static_cast<int>(std::lround(angle * 20)));  // a twentieth of a degree
             AppendPod(key, flip);
         }
         return true;
