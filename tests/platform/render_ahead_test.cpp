@@ -197,6 +197,7 @@ TEST_F(RenderAheadTest, AForeseenTemplatesHiddenPartsHaveTheirTextGlyphsAndFonts
     engine->Foresee(Template{proto->path, proto}, container);
     ahead.Draw(*engine);
     EXPECT_EQ(ahead.stats().glyphsMade, 0) << "the star's glyph is the worker's to make";
+    EXPECT_EQ(ahead.stats().fontsOpened, 0) << "its sizes are opened on threads of their own";
     ahead.FinishLookAhead();
     ahead.Draw(*engine);  // what the worker made joins the cache and the glyphs
 
@@ -287,6 +288,36 @@ TEST_F(RenderAheadTest, ATurnedSpriteSizedInStepsHasItsTurnedPictureMadeAhead) {
     EXPECT_EQ(made, 0) << "each step's turned picture was ready the frame after it";
     // on the spot: the turned picture of each step but the first, made in its first frame
     EXPECT_EQ(madeByPlain, steps - 1);
+}
+
+// Sized in even steps, the frame after a step can come before the workers have turned the
+// picture asked in it (the splash's bar, while they make the main scene): the step after is
+// guessed at the same pace, so each step finds its turned picture made while the bar held still.
+TEST_F(RenderAheadTest, ATurnedSpriteSizedInEvenStepsFindsItsNextStepMade) {
+    Node* bar = Sprite("Bar", {0, 0}, {0.5f, 1}, ShapePicture(Shape::Kind::RoundRect, {1, 0.8f, 0.2f, 1}));
+    bar->localRotation = -90;
+    // off the screen, pictures slow to make (large polygons with an outline), new ones in the
+    // frame before each step: the workers are busy when the step comes
+    Picture slow = ShapePicture(Shape::Kind::Polygon, {0.9f, 0.6f, 0.1f, 1});
+    slow.shape.points = {{0, 0.5f},   {0.12f, 0.15f},  {0.48f, 0.15f},   {0.19f, -0.06f}, {0.3f, -0.45f},
+                         {0, -0.22f}, {-0.3f, -0.45f}, {-0.19f, -0.06f}, {-0.48f, 0.15f}, {-0.12f, 0.15f}};
+    ahead.SetCacheBudget(64u << 20);  // room for them all
+    long missed = 0;
+    int steps = 0, counted = 0;
+    for (int i = 0; i < 24; ++i) {
+        if (i % 3 == 0) bar->sprite->size.y = 1 + 0.37f * static_cast<float>(++steps);
+        if (i % 3 == 2)
+            for (int k = 0; k < 3; ++k)
+                Sprite("Busy" + std::to_string(3 * i + k), {9, 0},
+                       {6, 6 + 0.05f * static_cast<float>(3 * i + k)}, slow);
+        long misses = ahead.stats().cacheMisses;
+        ExpectSameAsPlain(("frame " + std::to_string(i)).c_str());
+        if (i % 3 == 1 && steps > 2) missed += ahead.stats().cacheMisses - misses, ++counted;
+        if (i % 3 == 1) ahead.FinishLookAhead();  // the workers catch up while it holds still
+        engine->Step();
+    }
+    ASSERT_GT(counted, 4);
+    EXPECT_EQ(missed, 0) << "each step's turned picture was in the cache the frame after it";
 }
 
 // A boulder its own clip tumbles down to rest at an angle: while the clip runs the workers
@@ -382,6 +413,40 @@ TEST_F(RenderAheadTest, TheFirstFrameOfAPopupNobodyForesawMakesItsLabelsOnTheWor
         popup->SetActive(false);
     }
     EXPECT_GT(helped, 0) << "the workers made some while this thread made the others";
+}
+
+// A label of a coming screen that finds the workers' queue full (hundreds of pictures of a
+// scene to make) waits there for room instead of being made in this thread's spare time,
+// where a label cost the frame as much again as the rest of it.
+TEST_F(RenderAheadTest, ALabelThatFindsTheWorkersQueueFullWaitsForRoomThere) {
+    ahead.SetCacheBudget(64u << 20);  // room for all that is made
+    Node* side = engine->CreateNode("Side");
+    side->SetPosition({8, 0, 0});  // off the right edge
+    // the workers busy for a while (a large polygon with an outline is slow to make), and
+    // many quick pictures queued behind them
+    Picture slow = ShapePicture(Shape::Kind::Polygon, {0.9f, 0.6f, 0.1f, 1});
+    slow.shape.points = {{0, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    for (int i = 0; i < 3; ++i)
+        Sprite("Slow" + std::to_string(i), {8, 0}, {4, 4 + 0.1f * static_cast<float>(i)}, slow, side);
+    for (int i = 0; i < 300; ++i)
+        Sprite("Tile" + std::to_string(i), {8, 0}, {0.3f, 0.3f + 0.011f * static_cast<float>(i)},
+               ShapePicture(Shape::Kind::RoundRect, {0.2f, 0.5f, 0.9f, 1}), side);
+    ahead.Draw(*engine);
+    // a label comes while they are at it
+    Node* label = engine->CreateNode("Label", side);
+    label->SetPosition({14, 3, 0});
+    label->text = std::make_unique<TextView>();
+    label->text->text = "Waiting for room";
+    label->text->fontSize = 44;
+    ahead.Draw(*engine);
+    EXPECT_EQ(ahead.stats().madeAhead, 0) << "nothing was made here for frames to come";
+    ahead.FinishLookAhead();
+    label->SetParent(nullptr);
+    side->SetActive(false);
+    label->SetPosition({0, 0, 0});
+    ExpectSameAsPlain("the label shows");
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "a worker made it";
+    EXPECT_EQ(plain.stats().rasterised, 1);
 }
 
 // The cache keeps a screen left a moment ago (the grid under a level) and, in room of its own,

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -672,6 +674,7 @@ struct Renderer::Impl {
     void DropFonts() {
         jobs.Clear();  // the workers' fonts are closed while they are idle
         workerFonts->CloseAll();
+        while (!fontsOpening.empty()) OpenedAhead(fontsOpening.begin()->first);
         for (auto& [k, f] : fonts) CloseFont(f);
         fonts.clear();
         fontsAhead.clear();
@@ -831,6 +834,7 @@ struct Renderer::Impl {
     TTF_Font* Font(bool bold, int px, int outline) {
         auto k = std::make_tuple(bold, px, outline);
         if (auto it = fonts.find(k); it != fonts.end()) return it->second;
+        if (TTF_Font* f = OpenedAhead(k)) return f;
         const char* path = bold ? kBoldFontPath : kFontPath;
         TTF_Font* f = OpenFont(path, px);
         ++stats.fontsOpened;
@@ -1155,9 +1159,9 @@ struct Renderer::Impl {
     // step for each frame to come and the picture at its own size where it will hold still
     // (turned: a still sprite's turned picture is made where it is drawn); else, for one that
     // grew by `growth` since the last frame, the steps of the next two frames at that pace,
-    // and for a turned one its turned picture at the size it has now, first: a size set in
-    // steps (the splash's loading bar, turned a quarter) holds still at it in the next frame,
-    // which would make that picture itself.
+    // and for a turned one its turned picture at the size it has now, first, and at the next
+    // step's: a size set in steps (the splash's loading bar, turned a quarter) holds still at
+    // it in the next frame, which would make that picture itself.
     static constexpr int kTweenAheadFrames = 3;
     void AheadOfGrowth(const Picture& p, const Node* n, ViewKind kind, float w, float h, bool still,
                        Vec2 growth, double angle = 0, int flip = 0) {
@@ -1166,7 +1170,13 @@ struct Renderer::Impl {
         bool tweened = SizeAfter(n, kind, 1, at);
         if (!tweened && (still || (growth.x == 0 && growth.y == 0))) return;
         bool turned = angle != 0;
-        if (!tweened && turned) AheadTurned(p, w, h, angle, flip);
+        if (!tweened && turned) {
+            // The step after this one guessed at the same pace, then this one, first: the frame
+            // after a step can come before a busy worker has turned the picture asked now, and
+            // the next step then finds its picture made while the sprite held still.
+            AheadTurned(p, w + growth.x, h + growth.y, angle, flip);
+            AheadTurned(p, w, h, angle, flip);
+        }
         Vec2 last{w, h};
         for (int k = 1; k <= (tweened ? kTweenAheadFrames : 2); ++k) {
             if (!tweened)
@@ -1356,11 +1366,34 @@ struct Renderer::Impl {
             TextAhead t{tv.text, px, o, wrap, tv.bold, tv.align};
             if (hidden) {
                 if (hiddenTexts.size() < kMaxTextsAhead) hiddenTexts.push_back(std::move(t));
-            } else if (!QueueText(t, true) && textsAhead.size() < kMaxTextsAhead) {
-                textsAhead.push_back(std::move(t));
+            } else {
+                AheadOrWait(std::move(t), true);
             }
             if (outline == 0) break;
         }
+    }
+
+    // A text for the worker, or, when its queue is full, one waiting for room there: made
+    // here only when the worker cannot make it (it has emoji, or there is no worker). A label
+    // made here in a frame's spare time cost the frame as much as the rest of it (a font
+    // size opened, hinted and laid out: up to two milliseconds for a sentence).
+    struct TextWaiting {
+        TextAhead t;
+        bool hold;
+    };
+    std::deque<TextWaiting> textsWaiting;
+    void AheadOrWait(TextAhead t, bool hold) {
+        if (QueueText(t, hold)) return;
+        if (!jobs.threaded() || HasEmoji(t.s)) {
+            if (textsAhead.size() < kMaxTextsAhead) textsAhead.push_back(std::move(t));
+        } else if (textsWaiting.size() < kMaxTextsAhead) {
+            textsWaiting.push_back({std::move(t), hold});
+        }
+    }
+    // The texts waiting for room in the worker's queue, oldest first, while it takes them.
+    void AskWaiting() {
+        while (!textsWaiting.empty() && QueueText(textsWaiting.front().t, textsWaiting.front().hold))
+            textsWaiting.pop_front();
     }
 
     // What a coming screen's hidden parts hold: their texts are asked of the worker after what
@@ -1376,9 +1409,9 @@ struct Renderer::Impl {
 
     // all: every one now, however busy the worker is.
     void AskHidden(bool all = false) {
+        AskWaiting();
         for (; !hiddenTexts.empty(); hiddenTexts.pop_front())
-            if (!QueueText(hiddenTexts.front(), false) && textsAhead.size() < kMaxTextsAhead)
-                textsAhead.push_back(std::move(hiddenTexts.front()));
+            AheadOrWait(std::move(hiddenTexts.front()), false);
         for (; !hiddenEmoji.empty() && (all || jobs.queued() == 0); hiddenEmoji.pop_front())
             AheadStrike(hiddenEmoji.front());
     }
@@ -1426,13 +1459,53 @@ struct Renderer::Impl {
         }
     }
 
-    // Opens a queued font and loads one glyph, which runs the size's hinting program.
+    // Opens a font and loads one glyph, which runs the size's hinting program.
+    static TTF_Font* OpenHinted(bool bold, int px, int outline) {
+        TTF_Font* f = OpenFont(bold ? kBoldFontPath : kFontPath, px);
+        if (!f) return nullptr;
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        int w = 0;
+        TTF_SizeUTF8(f, "0", &w, nullptr);
+        return f;
+    }
+
+    // Fonts readied ahead are opened on a thread of their own (in a frame, the open and the
+    // hinting cost up to a millisecond each) and become this thread's when done: a face is used
+    // by one thread at a time, that one and then this one.
+    std::map<FontKey, std::future<TTF_Font*>> fontsOpening;
+
+    // Readies a queued font: on a thread of its own where the build has threads.
     void ReadyFont(const FontKey& k) {
-        if (fonts.count(k)) return;
+        if (fonts.count(k) || fontsOpening.count(k)) return;
         auto [bold, px, outline] = k;
-        if (TTF_Font* f = Font(bold, px, outline)) {
-            int w = 0;
-            TTF_SizeUTF8(f, "0", &w, nullptr);
+        if (!kHasThreads || !jobs.threaded()) {
+            if (TTF_Font* f = Font(bold, px, outline)) {
+                int w = 0;
+                TTF_SizeUTF8(f, "0", &w, nullptr);
+            }
+            return;
+        }
+        fontsOpening.emplace(k, std::async(kBackgroundLaunch, OpenHinted, bold, px, outline));
+    }
+
+    // The font opened ahead under k, waited for, now this thread's; null when none was being
+    // opened or it could not be (this thread then opens it, and says why it cannot).
+    TTF_Font* OpenedAhead(const FontKey& k) {
+        auto it = fontsOpening.find(k);
+        if (it == fontsOpening.end()) return nullptr;
+        TTF_Font* f = it->second.get();
+        fontsOpening.erase(it);
+        if (f) fonts[k] = f;
+        return f;
+    }
+
+    // The fonts opened ahead that are done, taken without waiting.
+    void AdoptFonts() {
+        for (auto it = fontsOpening.begin(); it != fontsOpening.end();) {
+            auto next = std::next(it);
+            if (it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                OpenedAhead(it->first);
+            it = next;
         }
     }
 
@@ -1573,6 +1646,7 @@ struct Renderer::Impl {
     }
 
     void AdoptAhead() {
+        AdoptFonts();
         if (!lookAhead) return;
         if (aheadBytes > 0)
             for (Entry& e : lru)
@@ -3743,10 +3817,19 @@ void Renderer::SetLookAhead(bool on, bool unhurried) {
 }
 
 void Renderer::FinishLookAhead() {
-    impl_->AskHidden(true);
-    impl_->jobs.WaitIdle();
-    impl_->MakeTextsAhead(true);
-    impl_->Trim();
+    Impl& m = *impl_;
+    // Texts waiting for room in the workers' queue go to it as it empties.
+    for (size_t before = SIZE_MAX;;) {
+        m.AskHidden(true);
+        m.jobs.WaitIdle();
+        if (m.textsWaiting.empty() || m.textsWaiting.size() >= before) break;
+        before = m.textsWaiting.size();
+    }
+    for (; !m.textsWaiting.empty(); m.textsWaiting.pop_front())
+        if (m.textsAhead.size() < kMaxTextsAhead) m.textsAhead.push_back(std::move(m.textsWaiting.front().t));
+    m.MakeTextsAhead(true);
+    while (!m.fontsOpening.empty()) m.OpenedAhead(m.fontsOpening.begin()->first);
+    m.Trim();
 }
 
 void Renderer::SetPartialRedraws(bool on) {
