@@ -462,6 +462,16 @@ TEST_F(RenderTest, ALabelOffTheScreenIsMadeOnlyOnceItCanShow) {
     f = Frame();
     EXPECT_EQ(renderer.stats().rasterised, 1) << "come onto the screen";
     EXPECT_GT(ink(f, 100, 440), 50);
+
+    // a bar's label waiting above the screen: its rect 80 px above the top edge, its words
+    // centred in it, 40 px tall at most; then the bar slides down onto the screen
+    Node* bar = Label("Level 5", {0, 1120}, {1080, 160}, TextView::Align::Left);
+    Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 0) << "it cannot reach the screen";
+    bar->SetAnchoredPosition({0, 880});
+    f = Frame();
+    EXPECT_EQ(renderer.stats().rasterised, 1);
+    EXPECT_GT(ink(f, 0, 200), 50) << "aligned left in the bar";
 }
 
 TEST_F(RenderTest, ASteadyFrameRasterisesNothing) {

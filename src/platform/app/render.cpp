@@ -3137,13 +3137,25 @@ struct Renderer::Impl {
         float tallest = lines * (2 * em + rim);
         SDL_FPoint c = ToPx(n->position().xy());
         float hw = widest * sx, hh = tallest * sy;
+        if (n->rotation() != 0) {
+            if (n->ui) {
+                SDL_FRect r = RectPx(n->WorldRect());
+                hw += r.w + std::fabs(r.x + r.w / 2 - c.x);
+                hh += r.h + std::fabs(r.y + r.h / 2 - c.y);
+            }
+            return OnScreen({c.x - hw, c.y - hh, 2 * hw, 2 * hh});
+        }
+        // Where DrawText places it, as wide and tall as it can be: centred on the node, or in an
+        // interface node's rect, centred on it upright and aligned along it (a label of a bar
+        // waiting above the screen is not made for a frame it cannot show in).
+        SDL_FRect box{c.x - hw / 2, c.y - hh / 2, hw, hh};
         if (n->ui) {
             SDL_FRect r = RectPx(n->WorldRect());
-            hw += r.w + std::fabs(r.x + r.w / 2 - c.x);
-            hh += r.h + std::fabs(r.y + r.h / 2 - c.y);
+            box.y = r.y + r.h / 2 - hh / 2;
+            box.x = tv.align == TextView::Align::Left    ? r.x
+                    : tv.align == TextView::Align::Right ? r.x + r.w - hw
+                                                         : r.x + r.w / 2 - hw / 2;
         }
-        SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
-        if (n->rotation() != 0) return OnScreen(box);
         return box.x <= area.x + area.w && box.x + box.w >= area.x && box.y <= area.y + area.h &&
                box.y + box.h >= area.y;
     }
