@@ -293,19 +293,20 @@ TEST_F(RenderAheadTest, ATurnedSpriteSizedInStepsHasItsTurnedPictureMadeAhead) {
 // Sized in even steps, the frame after a step can come before the workers have turned the
 // picture asked in it (the splash's bar, while they make the main scene): the step after is
 // guessed at the same pace, so each step finds its turned picture made while the bar held still.
+// The bar is long and thin, as the splash's is at its end: its turned picture is asked for by
+// the size it turns into, not by its long side squared (which once left it to the frame).
 TEST_F(RenderAheadTest, ATurnedSpriteSizedInEvenStepsFindsItsNextStepMade) {
-    Node* bar = Sprite("Bar", {0, 0}, {0.5f, 1}, ShapePicture(Shape::Kind::RoundRect, {1, 0.8f, 0.2f, 1}));
+    Node* bar = Sprite("Bar", {0, 0}, {0.3f, 7}, ShapePicture(Shape::Kind::RoundRect, {1, 0.8f, 0.2f, 1}));
     bar->localRotation = -90;
     // off the screen, pictures slow to make (large polygons with an outline), new ones in the
     // frame before each step: the workers are busy when the step comes
     Picture slow = ShapePicture(Shape::Kind::Polygon, {0.9f, 0.6f, 0.1f, 1});
     slow.shape.points = {{0, 0.5f},   {0.12f, 0.15f},  {0.48f, 0.15f},   {0.19f, -0.06f}, {0.3f, -0.45f},
                          {0, -0.22f}, {-0.3f, -0.45f}, {-0.19f, -0.06f}, {-0.48f, 0.15f}, {-0.12f, 0.15f}};
-    ahead.SetCacheBudget(64u << 20);  // room for them all
     long missed = 0;
     int steps = 0, counted = 0;
     for (int i = 0; i < 24; ++i) {
-        if (i % 3 == 0) bar->sprite->size.y = 1 + 0.37f * static_cast<float>(++steps);
+        if (i % 3 == 0) bar->sprite->size.y = 7 + 0.37f * static_cast<float>(++steps);
         if (i % 3 == 2)
             for (int k = 0; k < 3; ++k)
                 Sprite("Busy" + std::to_string(3 * i + k), {9, 0},
@@ -517,31 +518,49 @@ TEST(PictureJobs, AJobIsMadeOnceAndHandedOverOnce) {
     EXPECT_FALSE(none.Take("a"));
 }
 
-// With several workers the jobs are made side by side: three jobs that each wait for the
-// others to be running all get there, and each is handed over once.
-TEST(PictureJobs, SeveralWorkersMakeJobsSideBySide) {
+// Several workers make jobs side by side, one of them kept for the jobs the next frames need
+// (queued first): with the others busy on pictures of screens to come, such a job is made at
+// once, before the pictures still waiting behind them.
+TEST(PictureJobs, SeveralWorkersMakeJobsSideBySideOneKeptForTheNextFrames) {
     PictureJobs jobs(true, 3);
-    std::atomic<int> running{0}, most{0}, idle{0};
+    std::atomic<int> running{0}, most{0}, idle{0}, starts{0};
+    std::mutex mu;
+    std::vector<std::string> started;
     jobs.SetIdle([&] { ++idle; });
-    auto job = [&] {
-        int now = ++running;
-        int seen = most.load();
-        while (now > seen && !most.compare_exchange_weak(seen, now)) {
-        }
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (most.load() < 3 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        --running;
-        return Pixels{1, 1, {0xff000000u}};
+    auto job = [&](std::string k) {
+        return [&, k] {
+            {
+                std::lock_guard lk(mu);
+                started.push_back(k);
+            }
+            ++starts;
+            int now = ++running;
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
+            auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (most.load() < 3 && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --running;
+            return Pixels{1, 1, {0xff000000u}};
+        };
     };
-    for (const char* k : {"a", "b", "c"}) ASSERT_TRUE(jobs.Queue(k, job));
+    for (const char* k : {"a", "b", "c"}) ASSERT_TRUE(jobs.Queue(k, job(k)));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (starts.load() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for a third to start
+    ASSERT_TRUE(jobs.Queue("now", job("now"), false, true));
     jobs.WaitIdle();
-    EXPECT_EQ(most.load(), 3) << "the three were made at once";
+    EXPECT_EQ(most.load(), 3) << "three were made at once";
+    ASSERT_EQ(started.size(), 4u);
+    EXPECT_EQ(started[2], "now") << "made while two others were, before the one waiting";
+    EXPECT_EQ(started[3], "c");
     auto finished = jobs.TakeFinished();
     std::vector<std::string> keys;
     for (auto& f : finished) keys.push_back(f.first);
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b", "c", "now"}));
     EXPECT_GE(idle.load(), 1) << "the worker that made the last one let its fonts go";
     EXPECT_FALSE(jobs.Take("a")) << "handed over once";
 }

@@ -1020,9 +1020,11 @@ struct Renderer::Impl {
     void QueueAhead(const Picture& p, int w, int h, double angle = 0, int flip = 0, bool hold = true,
                     bool first = false) {
         if (Asked(key)) return;
-        size_t side = static_cast<size_t>(std::max(w, h));
-        size_t bytes =
-            angle == 0 ? static_cast<size_t>(w) * h * 4 : side * side * 8;  // a turned box is larger
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (angle != 0) {  // the box it turns into (Rotate's, within a pixel each way)
+            double a = angle * 3.14159265358979 / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+            bytes = static_cast<size_t>(w * c + h * s + 2) * static_cast<size_t>(w * s + h * c + 2) * 4;
+        }
         if (bytes > budget / kMaxShareOfBudget) return;
         std::function<Pixels()> job = RasterJob(p, w, h);
         if (!job) return;

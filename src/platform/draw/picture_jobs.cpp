@@ -39,14 +39,15 @@ bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold
         if (known_.count(key)) return first && (ToFront(key), true);
         if (todo_.size() >= kLimit) return false;
         known_.insert(key);
-        Job job{std::move(key), std::move(make), hold};
+        Job job{std::move(key), std::move(make), hold, first};
         if (first)
             todo_.push_front(std::move(job));
         else
             todo_.push_back(std::move(job));
         StartWorkers();
     }
-    wake_.notify_one();
+    // all: the worker kept for first jobs would take the wake-up of another job and leave it
+    wake_.notify_all();
     return true;
 }
 
@@ -54,6 +55,7 @@ bool PictureJobs::ToFront(const std::string& key) {
     auto it = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return j.key == key; });
     if (it == todo_.end()) return false;
     Job job = std::move(*it);
+    job.first = true;
     todo_.erase(it);
     todo_.push_front(std::move(job));
     return true;
@@ -62,7 +64,8 @@ bool PictureJobs::ToFront(const std::string& key) {
 void PictureJobs::StartWorkers() {
     // Started with the first job, so a renderer that never looks ahead has no thread.
     if (workers_.empty())
-        for (int i = 0; i < workerCount_; ++i) workers_.emplace_back([this] { Work(); });
+        for (int i = 0; i < workerCount_; ++i)
+            workers_.emplace_back([this, firstOnly = i == 0 && workerCount_ > 1] { Work(firstOnly); });
 }
 
 void PictureJobs::Discard(Pixels p) {
@@ -126,10 +129,13 @@ void PictureJobs::WaitIdle() {
     madeOne_.wait(lk, [&] { return busy_ == 0 && todo_.empty(); });
 }
 
-void PictureJobs::Work() {
+void PictureJobs::Work(bool firstOnly) {
     std::unique_lock lk(mu_);
     for (;;) {
-        wake_.wait(lk, [&] { return stop_ || !todo_.empty() || !discarded_.empty(); });
+        // first jobs are at the front
+        wake_.wait(lk, [&] {
+            return stop_ || !discarded_.empty() || (!todo_.empty() && (!firstOnly || todo_.front().first));
+        });
         if (stop_) return;
         if (!discarded_.empty()) {
             std::vector<std::vector<uint32_t>> bin;

@@ -36,6 +36,8 @@ bool AllOpaque(const Pixels& p);
 class PictureJobs {
   public:
     // workers: how many threads make the jobs, each the oldest job queued when it is free.
+    // Of two or more, one makes only jobs queued `first` (what the next frames need): however
+    // many pictures of screens to come the others are making, one is free for those.
     explicit PictureJobs(bool threaded, int workers = 1);
     ~PictureJobs();
     PictureJobs(const PictureJobs&) = delete;
@@ -81,8 +83,9 @@ class PictureJobs {
         std::string key;
         std::function<Pixels()> make;
         bool hold;
+        bool first = false;
     };
-    void Work();
+    void Work(bool firstOnly);
     void StartWorkers();                   // under the lock
     bool ToFront(const std::string& key);  // under the lock: a queued job, moved to the front
 
