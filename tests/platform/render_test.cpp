@@ -674,6 +674,82 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
     }
 }
 
+// A rectangle shaded from top to bottom (a backdrop) is filled row by row as its picture would
+// be copied, and no texture is made: an image and a sprite, tinted and not, at a place between
+// pixels; one see-through at the bottom and one upside down keep their texture. Each against
+// its picture drawn as a round rect with no rounding (the same pixels, always from a texture).
+TEST_F(RenderTest, ShadedRectanglesFillAsTheirPicturesWouldDraw) {
+    struct Case {
+        const char* what;
+        Vec2 pos, size;
+        Color top, bottom, tint;
+        bool image = false, upsideDown = false;
+        int made = 0;  // textures made for it
+    } cases[] = {
+        {"a backdrop image",
+         {0, 0},
+         {1080, 1920},
+         {0.5f, 0.83f, 1, 1},
+         {0.85f, 0.96f, 1, 1},
+         Color::White(),
+         true},
+        {"a sprite between pixels, tinted",
+         {0.013f, 0.37f},
+         {3.21f, 4.77f},
+         {1, 0, 0, 1},
+         {0, 0, 1, 1},
+         {0.5f, 0.8f, 1, 1}},
+        {"see-through at the bottom",
+         {0, 0},
+         {2, 3},
+         {1, 1, 1, 1},
+         {0, 0, 0, 0.5f},
+         Color::White(),
+         false,
+         false,
+         1},
+        {"upside down", {0, 0}, {2, 3}, {1, 0, 0, 1}, {0, 0, 1, 1}, Color::White(), false, true, 1},
+    };
+    Sprite("Under", {0, 0}, {4, 6}, ShapePicture(Shape::Kind::Ellipse, kGreen));
+    FrameImage under = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int made = 0;
+        auto frame = [&](Shape::Kind kind) {
+            Picture pic = ShapePicture(kind, c.top);
+            pic.shape.fillBottom = c.bottom;
+            pic.shape.gradient = true;
+            Node* n;
+            if (c.image) {
+                n = engine->CreateNode("Backdrop");
+                n->ui = true;
+                n->rectSize = c.size;
+                n->image = std::make_unique<ImageView>();
+                n->image->picture = pic;
+                n->image->color = c.tint;
+            } else {
+                n = Sprite("Panel", c.pos, c.size, pic);
+                n->sprite->color = c.tint;
+                n->sprite->flipY = c.upsideDown;
+            }
+            FrameImage f = Frame();
+            made = renderer.stats().rasterised;
+            engine->Destroy(n);
+            engine->Step();
+            return f;
+        };
+        FrameImage shaded = frame(Shape::Kind::Rect);
+        EXPECT_EQ(made, c.made);
+        FrameImage picture = frame(Shape::Kind::RoundRect);
+        EXPECT_EQ(made, 1);
+        ASSERT_EQ(shaded.rgba.size(), picture.rgba.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < shaded.rgba.size(); ++i) differ += shaded.rgba[i] != picture.rgba[i];
+        EXPECT_EQ(differ, 0u);
+        EXPECT_NE(shaded.rgba, under.rgba) << "drawn at all";
+    }
+}
+
 // A see-through rectangle of one colour (a popup's dim, a fade to black) is blended straight
 // into the frame by tables read from SDL, making no texture: over pixels of every value, for
 // each alpha and tint, it must give what SDL's copy of its picture gives (the round rect with
