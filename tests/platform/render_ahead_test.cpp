@@ -417,9 +417,9 @@ TEST_F(RenderAheadTest, TheFirstFrameOfAPopupNobodyForesawMakesItsLabelsOnTheWor
 }
 
 // A label of a coming screen that finds the workers' queue full (hundreds of pictures of a
-// scene to make) waits there for room instead of being made in this thread's spare time,
-// where a label cost the frame as much again as the rest of it.
-TEST_F(RenderAheadTest, ALabelThatFindsTheWorkersQueueFullWaitsForRoomThere) {
+// scene to make) goes ahead of those pictures instead of being made in this thread's spare
+// time, where a label cost the frame as much again as the rest of it.
+TEST_F(RenderAheadTest, ALabelThatFindsTheWorkersQueueFullIsQueuedAheadOfThePictures) {
     ahead.SetCacheBudget(64u << 20);  // room for all that is made
     Node* side = engine->CreateNode("Side");
     side->SetPosition({8, 0, 0});  // off the right edge

@@ -1379,10 +1379,11 @@ struct Renderer::Impl {
         }
     }
 
-    // A text for the worker, or, when its queue is full, one waiting for room there: made
-    // here only when the worker cannot make it (it has emoji, or there is no worker). A label
-    // made here in a frame's spare time cost the frame as much as the rest of it (a font
-    // size opened, hinted and laid out: up to two milliseconds for a sentence).
+    // A text for the worker, ahead of the pictures when its queue is full of them, or waiting
+    // for room there when even that is refused: made here only when the worker cannot make it
+    // (it has emoji, or there is no worker). A label made here in a frame's spare time cost the
+    // frame as much as the rest of it (a font size opened, hinted and laid out: up to two
+    // milliseconds for a sentence).
     struct TextWaiting {
         TextAhead t;
         bool hold;
@@ -1390,6 +1391,15 @@ struct Renderer::Impl {
     std::deque<TextWaiting> textsWaiting;
     void AheadOrWait(TextAhead t, bool hold) {
         if (QueueText(t, hold)) return;
+        if (jobs.threaded() && !HasEmoji(t.s)) {
+            // a queue full of pictures: ahead of them (a label costs a worker little, and the
+            // screen it is for wants it as soon as its pictures)
+            bool was = soon;
+            soon = true;
+            bool queued = QueueText(t, hold);
+            soon = was;
+            if (queued) return;
+        }
         if (!jobs.threaded() || HasEmoji(t.s)) {
             if (textsAhead.size() < kMaxTextsAhead) textsAhead.push_back(std::move(t));
         } else if (textsWaiting.size() < kMaxTextsAhead) {

@@ -37,7 +37,7 @@ bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold
         std::lock_guard lk(mu_);
         if (stop_) return false;
         if (known_.count(key)) return first && (ToFront(key), true);
-        if (todo_.size() >= kLimit) return false;
+        if (todo_.size() >= (first ? 2 * kLimit : kLimit)) return false;
         known_.insert(key);
         Job job{std::move(key), std::move(make), hold, first};
         if (first)

@@ -44,7 +44,8 @@ class PictureJobs {
     PictureJobs& operator=(const PictureJobs&) = delete;
 
     // Queues make() under key. False when it is not taken: no worker, the key is already
-    // queued, being made or made and not yet handed over, or the queue holds `limit` jobs.
+    // queued, being made or made and not yet handed over, or the queue holds kLimit jobs
+    // (twice that for one queued first: what the next frames need goes ahead of a full queue).
     // hold: handed back with the pixels (a picture of a coming screen, not a passing step).
     // first: the next job a worker takes, before those queued earlier (a picture the frame
     // being drawn needs); a job already queued under key is moved there, and true returned
