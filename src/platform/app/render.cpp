@@ -1139,10 +1139,7 @@ struct Renderer::Impl {
         if (at && !OnScreen({at->x - w / 2, at->y - h / 2, w, h})) return;
         if (node && !urgent && !FirstLook(&s, w, h)) return;
         double angle = Upright(-rotation);
-        if (angle == 0 && s.mask == SpriteView::Mask::None &&
-            (SolidRect(s.picture) ||
-             (GradientRect(s.picture) && Byte(s.color.a) == 255 && sy * (s.flipY ? -1 : 1) > 0)))
-            return;                                                 // filled
+        if (angle == 0 && s.mask == SpriteView::Mask::None && SolidRect(s.picture)) return;  // filled
         if (Changing(node, ViewKind::Sprite, angle, w, h)) return;  // its steps are made ahead as it grows
         AheadStill(s.picture, w, h, angle, Flips(s.flipX != (sx < 0), s.flipY != (sy < 0)));
     }
@@ -1152,7 +1149,6 @@ struct Renderer::Impl {
         AheadStrike(im.picture);
         if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
         if (dst.w < 0.5f || dst.h < 0.5f || (rotation == 0 && SolidRect(im.picture))) return;
-        if (rotation == 0 && GradientRect(im.picture) && Byte(im.color.a) == 255) return;  // filled
         if (placed && !OnScreen(dst)) return;
         if (node && !urgent && !FirstLook(&im, dst.w, dst.h)) return;
         if (Changing(node, ViewKind::Image, -rotation, dst.w, dst.h)) return;
@@ -2288,68 +2284,6 @@ struct Renderer::Impl {
                (s.outline.a <= 0 || s.outlineWidth <= 0);
     }
 
-    // A rectangle shaded from top to bottom (a screen's backdrop): each row of its picture is
-    // one colour, that of its picture one pixel wide. Copied at its own size, opaque and not
-    // flipped upside down, it is filled a run of rows of one colour at a time, as the copy
-    // would set them, and no texture is made: a backdrop's was a screen of pixels, made in
-    // the game's first frame (2 to 5 ms) and copied whole again in every whole redraw. False
-    // where it is not so: its texture is copied.
-    static bool GradientRect(const Picture& p) {
-        const Shape& s = p.shape;
-        return p.kind == Picture::Kind::Shape && s.kind == Shape::Kind::Rect && s.gradient &&
-               (s.outline.a <= 0 || s.outlineWidth <= 0) && s.fill.a >= 1 && s.fillBottom.a >= 1;
-    }
-    struct Column {
-        std::vector<uint32_t> argb;
-        bool opaque = false;
-    };
-    std::unordered_map<std::string, Column> gradientColumns;  // under the key of the picture 1 px wide
-    static constexpr size_t kGradientColumns = 32;
-
-    bool DrawGradient(const Picture& p, const SDL_FRect& dst, bool still, Color tint, bool upsideDown) {
-        if (upsideDown || Byte(tint.a) != 255 || dst.w <= 0 || dst.h <= 0) return false;
-        int tw =
-            still ? std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxPictureSide) : Quantise(dst.w);
-        int th =
-            still ? std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxPictureSide) : Quantise(dst.h);
-        if (!(std::fabs(dst.w - float(tw)) < 1 && std::fabs(dst.h - float(th)) < 1)) return false;  // scaled
-        if (!PictureKey(p, 1, th)) return false;
-        auto it = gradientColumns.find(key);
-        if (it == gradientColumns.end()) {
-            if (gradientColumns.size() >= kGradientColumns) gradientColumns.clear();
-            Pixels one = RasteriseShape(p.shape, 1, th, 0);
-            Column col{std::move(one.argb), false};
-            col.opaque =
-                col.argb.size() == static_cast<size_t>(th) &&
-                std::all_of(col.argb.begin(), col.argb.end(), [](uint32_t v) { return v >> 24 == 255; });
-            it = gradientColumns.emplace(key, std::move(col)).first;
-        }
-        const Column& col = it->second;
-        if (!col.opaque) return false;
-        // Where Blit would put its texture.
-        SDL_Rect r{static_cast<int>(std::floor(dst.x + (dst.w - float(tw)) / 2 + 0.5f)),
-                   static_cast<int>(std::floor(dst.y + (dst.h - float(th)) / 2 + 0.5f)), tw, th};
-        ++stats.drawn;
-        SDL_Rect shown = Intersect(r, clip);
-        for (int y = shown.y; y < shown.y + shown.h && shown.w > 0;) {
-            uint32_t px = col.argb[static_cast<size_t>(y - r.y)];
-            int end = y + 1;
-            while (end < shown.y + shown.h && col.argb[static_cast<size_t>(end - r.y)] == px) ++end;
-            // the colour the copy writes, modulated by the tint as DrawSolid's
-            auto mod = [&](int shift, float m) {
-                return static_cast<Uint8>(((px >> shift) & 255) * Byte(m) / 255);
-            };
-            DrawCmd c;
-            c.kind = DrawCmd::Kind::Fill;
-            c.r = {shown.x, y, shown.w, end - y};
-            c.c[0] = mod(16, tint.r), c.c[1] = mod(8, tint.g), c.c[2] = mod(0, tint.b), c.c[3] = 255;
-            c.blend = SDL_BLENDMODE_NONE;
-            Push(c);
-            y = end;
-        }
-        return true;
-    }
-
     bool DrawSolid(const Picture& p, const SDL_FRect& dst, bool still, Color tint) {
         if (tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return true;
         // The size its texture would have, and where Blit would put that texture.
@@ -3042,10 +2976,6 @@ struct Renderer::Impl {
             if (angle == 0 && SolidRect(s.picture) &&
                 DrawSolid(s.picture, dst, HoldsStill(n, ViewKind::Sprite, angle, w, h), s.color))
                 return;
-            if (angle == 0 && GradientRect(s.picture) &&
-                DrawGradient(s.picture, dst, HoldsStill(n, ViewKind::Sprite, angle, w, h), s.color,
-                             (flip & SDL_FLIP_VERTICAL) != 0))
-                return;
             Tex t = texture();
             Blit(t, dst, angle, nullptr, flip, s.color);
             return;
@@ -3197,9 +3127,6 @@ struct Renderer::Impl {
         if (Hidden(n->rotation() == 0 ? dst : TurnBox({dst.x + dst.w / 2, dst.y + dst.h / 2}, dst.w, dst.h)))
             return;
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
-            return;
-        if (n->rotation() == 0 && GradientRect(im.picture) &&
-            DrawGradient(im.picture, dst, still, im.color, ls.y < 0))
             return;
         Tex t = PictureTex(im.picture, dst.w, dst.h, still);
         AheadOfGrowth(im.picture, n, ViewKind::Image, dst.w, dst.h, still, growth);
