@@ -1456,8 +1456,9 @@ struct Renderer::Impl {
     // time. A glyph's pixels are the same whenever its font was opened.
     using FontKey = std::tuple<bool, int, int>;  // (bold, px, outline)
     // Each size holds a copy of the font's tables (a fifth of a megabyte), and fonts stay open:
-    // only so many are opened ahead.
-    static constexpr size_t kMaxFontsAhead = 6;
+    // only so many are opened ahead (twelve: a popup's label made on the spot at a size not
+    // opened cost its first frame a millisecond more with six).
+    static constexpr size_t kMaxFontsAhead = 12;
     std::deque<FontKey> fontsAhead;
     std::set<FontKey> fontsAsked;  // queued or opened
 
