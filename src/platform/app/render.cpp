@@ -1502,8 +1502,9 @@ struct Renderer::Impl {
     }
 
     // The font opened ahead under k, waited for, now this thread's; null when none was being
-    // opened or it could not be (this thread then opens it, and says why it cannot).
-    TTF_Font* OpenedAhead(const FontKey& k) {
+    // opened or it could not be (this thread then opens it, and says why it cannot). k by value:
+    // callers pass the key of the entry this erases.
+    TTF_Font* OpenedAhead(FontKey k) {
         auto it = fontsOpening.find(k);
         if (it == fontsOpening.end()) return nullptr;
         TTF_Font* f = it->second.get();
