@@ -674,7 +674,7 @@ struct Renderer::Impl {
     void DropFonts() {
         jobs.Clear();  // the workers' fonts are closed while they are idle
         workerFonts->CloseAll();
-        while (!fontsOpening.empty()) OpenedAhead(fontsOpening.begin()->first);
+        JoinFonts();
         for (auto& [k, f] : fonts) CloseFont(f);
         fonts.clear();
         fontsAhead.clear();
@@ -1387,7 +1387,8 @@ struct Renderer::Impl {
     std::deque<TextWaiting> textsWaiting;
     void AheadOrWait(TextAhead t, bool hold) {
         if (QueueText(t, hold)) return;
-        if (jobs.threaded() && !HasEmoji(t.s)) {
+        bool forWorker = jobs.threaded() && !HasEmoji(t.s);
+        if (forWorker) {
             // a queue full of pictures: ahead of them (a label costs a worker little, and the
             // screen it is for wants it as soon as its pictures)
             bool was = soon;
@@ -1396,7 +1397,7 @@ struct Renderer::Impl {
             soon = was;
             if (queued) return;
         }
-        if (!jobs.threaded() || HasEmoji(t.s)) {
+        if (!forWorker) {
             if (textsAhead.size() < kMaxTextsAhead) textsAhead.push_back(std::move(t));
         } else if (textsWaiting.size() < kMaxTextsAhead) {
             textsWaiting.push_back({std::move(t), hold});
@@ -1473,13 +1474,15 @@ struct Renderer::Impl {
     }
 
     // Opens a font and loads one glyph, which runs the size's hinting program.
+    static TTF_Font* Hinted(TTF_Font* f) {
+        int w = 0;
+        if (f) TTF_SizeUTF8(f, "0", &w, nullptr);
+        return f;
+    }
     static TTF_Font* OpenHinted(bool bold, int px, int outline) {
         TTF_Font* f = OpenFont(bold ? kBoldFontPath : kFontPath, px);
-        if (!f) return nullptr;
-        if (outline > 0) TTF_SetFontOutline(f, outline);
-        int w = 0;
-        TTF_SizeUTF8(f, "0", &w, nullptr);
-        return f;
+        if (f && outline > 0) TTF_SetFontOutline(f, outline);
+        return Hinted(f);
     }
 
     // Fonts readied ahead are opened on a thread of their own (in a frame, the open and the
@@ -1492,10 +1495,7 @@ struct Renderer::Impl {
         if (fonts.count(k) || fontsOpening.count(k)) return;
         auto [bold, px, outline] = k;
         if (!kHasThreads || !jobs.threaded()) {
-            if (TTF_Font* f = Font(bold, px, outline)) {
-                int w = 0;
-                TTF_SizeUTF8(f, "0", &w, nullptr);
-            }
+            Hinted(Font(bold, px, outline));
             return;
         }
         fontsOpening.emplace(k, std::async(kBackgroundLaunch, OpenHinted, bold, px, outline));
@@ -1511,6 +1511,11 @@ struct Renderer::Impl {
         fontsOpening.erase(it);
         if (f) fonts[k] = f;
         return f;
+    }
+
+    // Every font being opened ahead, waited for.
+    void JoinFonts() {
+        while (!fontsOpening.empty()) OpenedAhead(fontsOpening.begin()->first);
     }
 
     // The fonts opened ahead that are done, taken without waiting.
@@ -3854,7 +3859,7 @@ void Renderer::FinishLookAhead() {
     for (; !m.textsWaiting.empty(); m.textsWaiting.pop_front())
         if (m.textsAhead.size() < kMaxTextsAhead) m.textsAhead.push_back(std::move(m.textsWaiting.front().t));
     m.MakeTextsAhead(true);
-    while (!m.fontsOpening.empty()) m.OpenedAhead(m.fontsOpening.begin()->first);
+    m.JoinFonts();
     m.Trim();
 }
 
