@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/draw/lanes.h"
 
@@ -174,6 +175,8 @@ bool LinearStretch::Start(const uint32_t* src, int w, int h, int pitch, int toW,
     vertical_.resize(static_cast<size_t>(w + 1) * 4);
     std::fill_n(&vertical_[static_cast<size_t>(w) * 4], 4, uint16_t{0});
     rowIndex_ = -1;
+    flatRow_ = nullptr;
+    lastOut_ = nullptr;
     return true;
 }
 
@@ -188,15 +191,29 @@ void LinearStretch::Row(int y, uint32_t* out) {
         // there is none).
         auto* b =
             t.frac ? reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(a) + pitch_) : a;
-        int x = lo_, end = hi_ + 1;
+        // Two rows alike blend into the row itself whatever their weights: where the row is
+        // like the one the pair before blended into (a card's plain middle), the blend and
+        // the row made from it are as they were.
+        const size_t bytes = static_cast<size_t>(hi_ + 1 - lo_) * 4;
+        bool flat = a == b || std::memcmp(a + lo_, b + lo_, bytes) == 0;
+        if (flat && flatRow_ && std::memcmp(a + lo_, flatRow_ + lo_, bytes) == 0) {
+            flatRow_ = a;
+            if (out == lastOut_) return;
+        } else {
+            flatRow_ = flat ? a : nullptr;
+            int x = lo_, end = hi_ + 1;
 #if AHA_DRAW_AVX2
-        if (lanes >= 8) x = BlendRowsAvx2(a, b, t.frac, x, end, v);
+            if (lanes >= 8) x = BlendRowsAvx2(a, b, t.frac, x, end, v);
 #endif
 #if defined(__SSE2__)
-        if (lanes >= 4) x = BlendRowsSse2(a, b, t.frac, x, end, v);
+            if (lanes >= 4) x = BlendRowsSse2(a, b, t.frac, x, end, v);
 #endif
-        BlendRowsPlain(a, b, t.frac, x, end, v);
+            BlendRowsPlain(a, b, t.frac, x, end, v);
+        }
+    } else if (out == lastOut_) {
+        return;
     }
+    lastOut_ = out;
     const int32_t* at = at_.data();
     const int16_t* weights = weights_.data();
     int j = 0;

@@ -19,7 +19,9 @@ class LinearStretch {
     bool Start(const uint32_t* src, int w, int h, int pitch, int toW, int toH, int x0, int n);
 
     // Row y (0 <= y < toH) of the stretched picture, its n columns from x0, into out. Reads
-    // no pixel of the source outside its w x h.
+    // no pixel of the source outside its w x h. Given the buffer of the last call again, left
+    // as that call left it, a row alike the last one is not made again (rows made one after
+    // another into one buffer: a plain run of rows costs a comparison each).
     void Row(int y, uint32_t* out);
 
   private:
@@ -28,6 +30,10 @@ class LinearStretch {
     int startY_ = 0, stepY_ = 0;
     int lo_ = 0, hi_ = 0;              // the source columns the made columns read
     int rowIndex_ = -1, rowFrac_ = 0;  // the row pair blended in vertical_
+    // A source row vertical_ holds the blend of two rows alike as (null: two rows that differ),
+    // and the buffer the last row was made into.
+    const uint32_t* flatRow_ = nullptr;
+    const uint32_t* lastOut_ = nullptr;
     std::vector<int32_t> at_;          // per made column: its first source pixel's lanes in vertical_
     std::vector<int16_t> weights_;     // per made column: (128 - fx, fx) four times
     std::vector<uint16_t> vertical_;   // the row pair blended, four lanes a pixel, one pixel more
