@@ -44,6 +44,8 @@ RootGameobject* RootGameobject::Of(const Node* n) {
 void RootGameobject::Awake() {
     Engine::Get().services().SetTargetFrameRate(60);
     if (_daily) _daily->Refresh();
+    // The card that comes up in a second: its pictures before the rest of the scene's.
+    if (_daily && _daily->canGetDaily) Engine::Get().ForeseePart(_daily->node());
     Ref<RootGameobject> self(this);
     tween::DelayedCall(1.0f, [self] {
         if (!self) return;

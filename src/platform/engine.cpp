@@ -531,7 +531,16 @@ void Engine::Foresee(std::shared_ptr<const Proto> proto, Node* parent) {
     for (const Coming& c : coming_)
         if (c.proto == proto && c.parent.get() == parent && c.asRoot == !parent) return;  // told already
     if (coming_.size() >= kKept) coming_.erase(coming_.begin());
-    coming_.push_back({std::move(proto), Ref<Node>(parent), !parent, ++comingIds_});
+    coming_.push_back({std::move(proto), Ref<Node>(parent), !parent, ++comingIds_, Ref<Node>()});
+}
+
+void Engine::ForeseePart(Node* part) {
+    constexpr size_t kKept = 4;
+    if (!part) return;
+    for (const Coming& c : coming_)
+        if (c.part.get() == part) return;  // told already
+    if (coming_.size() >= kKept) coming_.erase(coming_.begin());
+    coming_.push_back({nullptr, Ref<Node>(), false, ++comingIds_, Ref<Node>(part)});
 }
 
 // A loading screen that is over in a few frames is only a flash: a load lasts at least this

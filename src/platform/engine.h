@@ -118,8 +118,12 @@ class Engine final : public World {
         Ref<Node> parent;
         bool asRoot = false;
         uint64_t id = 0;
+        Ref<Node> part;  // or a part of the scene built already (a popup waiting off the screen)
     };
     void Foresee(const Template& t, Node* parent);
+    // A part of the scene the game will show in a moment (the daily bonus card, a second after
+    // home shows): its pictures are made ahead of the rest of the scene's.
+    void ForeseePart(Node* part);
     const std::vector<Coming>& coming() const { return coming_; }
 
     // ---- frames and time ----

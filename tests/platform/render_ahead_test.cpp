@@ -450,6 +450,41 @@ TEST_F(RenderAheadTest, ALabelThatFindsTheWorkersQueueFullIsQueuedAheadOfThePict
     EXPECT_EQ(plain.stats().rasterised, 1);
 }
 
+// A part of the scene the game says will show in a moment (the daily bonus card, waiting below
+// the screen) has its pictures and label made before the rest of the scene's, whose many
+// pictures fill the workers' queue: one behind them, not foreseen, is made on the spot.
+TEST_F(RenderAheadTest, APartForeseenIsMadeBeforeTheRestOfTheScene) {
+    ahead.SetCacheBudget(64u << 20);  // room for all that is made
+    Node* side = engine->CreateNode("Side");
+    side->SetPosition({8, 0, 0});  // off the right edge
+    for (int i = 0; i < 400; ++i)
+        Sprite("Tile" + std::to_string(i), {8, 0}, {0.3f, 0.3f + 0.011f * static_cast<float>(i)},
+               ShapePicture(Shape::Kind::RoundRect, {0.2f, 0.5f, 0.9f, 1}), side);
+    auto card = [&](const std::string& name, Color c) {
+        Node* n =
+            Sprite(name, {0, -12}, {4, 5}, ShapePicture(Shape::Kind::RoundRect, c));  // below the screen
+        Node* label = engine->CreateNode(name + "Label", n);
+        label->text = std::make_unique<TextView>();
+        label->text->text = name + " bonus";
+        label->text->fontSize = 40;
+        return n;
+    };
+    Node* daily = card("Daily", {1, 0.9f, 0.6f, 1});
+    Node* other = card("Other", {0.6f, 1, 0.9f, 1});
+    engine->ForeseePart(daily);
+    ahead.Draw(*engine);
+    ahead.FinishLookAhead();
+    side->SetActive(false);
+    daily->SetPosition({0, 0, 0});
+    ExpectSameAsPlain("the foreseen card shows");
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "the workers made its picture and label";
+    EXPECT_EQ(plain.stats().rasterised, 2);
+    daily->SetActive(false);
+    other->SetPosition({0, 0, 0});
+    ExpectSameAsPlain("the other card shows");
+    EXPECT_GE(ahead.stats().rasterised, 1) << "behind a full queue, it was not made ahead";
+}
+
 // The cache keeps a screen left a moment ago (the grid under a level) and, in room of its own,
 // the next screen's pictures; the churn of a growth (a new size step each frame) goes first
 // and pushes out neither, though it was drawn more lately than the screen left.

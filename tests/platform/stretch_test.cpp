@@ -99,19 +99,19 @@ TEST(LinearStretch, GivesSdlsPixels) {
         }
 }
 
-// A card's plain middle: runs of rows alike, one right after another, made one after another into one buffer, which
-// skips the rows alike the last one. A line across the run, a row that differs from the run
-// in its last pixel only (a column the part may not read), and rows alike that are not next
-// to each other must all still come out as SDL's.
+// A card's plain middle: runs of rows alike, one right after another, made one after another into one buffer,
+// which skips the rows alike the last one. A line across the run, a row that differs from the run in its last
+// pixel only (a column the part may not read), and rows alike that are not next to each other must all still
+// come out as SDL's.
 TEST(LinearStretch, RowsAlikeMadeIntoOneBufferGiveSdlsPixels) {
     const int w = 120, h = 90;
     std::vector<uint32_t> px = RandomPixels(static_cast<size_t>(w) * h, 88172645u);
     auto row = [&](int y) { return &px[static_cast<size_t>(y) * w]; };
     for (int y = 4; y < 81; ++y) std::memcpy(row(y), row(3), w * 4u);
-    std::memcpy(row(40), row(85), w * 4u);  // a line across the card
-    row(20)[w - 1] ^= 0x00FF00FFu;          // the run but for its last pixel
+    std::memcpy(row(40), row(85), w * 4u);                               // a line across the card
+    row(20)[w - 1] ^= 0x00FF00FFu;                                       // the run but for its last pixel
     for (int y = 62; y < 81; ++y) std::memcpy(row(y), row(86), w * 4u);  // a second run right after
-    std::memcpy(row(87), row(3), w * 4u);  // alike the first run, away from it
+    std::memcpy(row(87), row(3), w * 4u);                                // alike the first run, away from it
     const Case cases[] = {
         {w, h, {0, 0, w, h}, 151, 173},  // up, rows taken twice and more
         {w, h, {0, 0, w, h}, 97, 61},    // down
@@ -122,9 +122,10 @@ TEST(LinearStretch, RowsAlikeMadeIntoOneBufferGiveSdlsPixels) {
         for (const Case& c : cases) {
             Lanes only(lanes);
             std::vector<uint32_t> sdl = SdlStretch(px, c);
-            for (auto [x0, n] : {std::pair{0, c.toW}, std::pair{1, c.toW / 2}, std::pair{c.toW / 2, c.toW / 2}}) {
-                SCOPED_TRACE(testing::Message() << lanes << " lanes, to " << c.toW << "x" << c.toH << ", columns "
-                                                << x0 << "+" << n);
+            for (auto [x0, n] :
+                 {std::pair{0, c.toW}, std::pair{1, c.toW / 2}, std::pair{c.toW / 2, c.toW / 2}}) {
+                SCOPED_TRACE(testing::Message() << lanes << " lanes, to " << c.toW << "x" << c.toH
+                                                << ", columns " << x0 << "+" << n);
                 LinearStretch s;
                 ASSERT_TRUE(s.Start(px.data(), w, h, w * 4, c.toW, c.toH, x0, n));
                 std::vector<uint32_t> out(static_cast<size_t>(n));

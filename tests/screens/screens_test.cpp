@@ -200,6 +200,20 @@ TEST_F(Screens, TheQuestionLineReadsOnACardAgainstItsLetters) {
     }
 }
 
+// A daily bonus waiting when home comes up is foreseen, for its card's pictures to be made
+// before the rest of the scene's in the second before it opens; one taken today is not.
+TEST_F(Screens, AWaitingDailyBonusCardIsForeseen) {
+    auto foreseen = [&] {
+        const Node* card = Need("DailyScr");
+        const auto& c = engine().coming();
+        return std::any_of(c.begin(), c.end(), [&](const Engine::Coming& k) { return k.part.get() == card; });
+    };
+    Boot("PlayOk");
+    EXPECT_TRUE(foreseen()) << "a fresh store: the bonus waits";
+    Play("date 2026-03-09\npref today \"03/09\"\nrestart\nwait 0.5");
+    EXPECT_FALSE(foreseen()) << "taken today";
+}
+
 // Screens keep to their own layers: the idea pill of the menus' top bar wholly on screen, a
 // level sliding in beside the grid instead of across its buttons, the question line under
 // every dimmer, and the rate prompt covering the whole win card under it.

@@ -1019,7 +1019,10 @@ struct Renderer::Impl {
     // first: before what is queued for screens to come (a step of a growth under way).
     void QueueAhead(const Picture& p, int w, int h, double angle = 0, int flip = 0, bool hold = true,
                     bool first = false) {
-        if (Asked(key)) return;
+        if (Asked(key)) {
+            PromoteSoon();
+            return;
+        }
         size_t bytes = static_cast<size_t>(w) * h * 4;
         if (angle != 0) {  // the box it turns into (Rotate's, within a pixel each way)
             double a = angle * 3.14159265358979 / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
@@ -1035,7 +1038,13 @@ struct Renderer::Impl {
         if (urgent)
             ForThisFrame(std::move(job), false);
         else
-            jobs.Queue(key, std::move(job), hold, first);
+            jobs.Queue(key, std::move(job), hold, first || soon);
+    }
+
+    // A job under the scratch key queued earlier, for screens to come, moved to the head of
+    // the queue when it is wanted soon.
+    void PromoteSoon() {
+        if (soon && !urgent && jobs.Has(key)) jobs.Queue(key, {}, true, true);
     }
 
     // Whether the picture under k is in the cache, made and waiting for its texture, or (but
@@ -1440,7 +1449,10 @@ struct Renderer::Impl {
     bool QueueText(const TextAhead& t, bool hold) {
         if (!jobs.threaded() || HasEmoji(t.s)) return false;
         TextKey(t.s, t.px, t.bold, t.outline, t.wrap, t.align);
-        if (Asked(key)) return true;
+        if (Asked(key)) {
+            PromoteSoon();
+            return true;
+        }
         auto make = [fonts = workerFonts, t]() -> Pixels {
             TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
             return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
@@ -1583,6 +1595,11 @@ struct Renderer::Impl {
         }
         comingOf = &e;
         for (const Engine::Coming& c : e.coming()) {
+            if (c.id > comingSeen && c.part) {
+                comingSeen = c.id;
+                AheadOfPart(c.part.get());
+                continue;
+            }
             if (c.id <= comingSeen || !c.proto || !(c.asRoot || c.parent)) continue;
             comingSeen = c.id;  // the newest told goes first; one told before it is left
             const Node* parent = c.parent.get();
@@ -1596,6 +1613,20 @@ struct Renderer::Impl {
             comingAt.clear();
         }
         if (comingProto) AheadOfProto();
+    }
+
+    // A part of the scene that shows in a moment: its pictures and labels at the head of the
+    // workers' queue (those queued already for screens to come moved there), all of them now
+    // (a popup's card is a few dozen nodes), ahead of the rest of the scene's that the frames'
+    // look over it asks for. Each is looked at afresh, whether or not that look came to it.
+    void AheadOfPart(Node* part) {
+        soon = true;
+        part->Walk([&](Node* n) {
+            if (n->image) AheadImage(*n->image, nullptr, RectPx(n->WorldRect()), n->rotation(), false);
+            if (n->sprite) AheadSprite(*n->sprite, nullptr, n->lossyScale(), n->rotation());
+            if (n->text) AheadText(*n->text, false);
+        });
+        soon = false;
     }
 
     void AheadOfProto() {

@@ -34,9 +34,9 @@ class LinearStretch {
     // and the buffer the last row was made into.
     const uint32_t* flatRow_ = nullptr;
     const uint32_t* lastOut_ = nullptr;
-    std::vector<int32_t> at_;          // per made column: its first source pixel's lanes in vertical_
-    std::vector<int16_t> weights_;     // per made column: (128 - fx, fx) four times
-    std::vector<uint16_t> vertical_;   // the row pair blended, four lanes a pixel, one pixel more
+    std::vector<int32_t> at_;         // per made column: its first source pixel's lanes in vertical_
+    std::vector<int16_t> weights_;    // per made column: (128 - fx, fx) four times
+    std::vector<uint16_t> vertical_;  // the row pair blended, four lanes a pixel, one pixel more
 };
 
 // The whole of `src` (w x h at `pitch` bytes) stretched into dst (toW x toH at `dstPitch`).
