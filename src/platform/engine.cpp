@@ -537,8 +537,8 @@ void Engine::Foresee(std::shared_ptr<const Proto> proto, Node* parent) {
 void Engine::ForeseePart(Node* part) {
     constexpr size_t kKept = 4;
     if (!part) return;
-    for (const Coming& c : coming_)
-        if (c.part.get() == part) return;  // told already
+    // told again: the newest, looked over again
+    std::erase_if(coming_, [&](const Coming& c) { return c.part.get() == part; });
     if (coming_.size() >= kKept) coming_.erase(coming_.begin());
     coming_.push_back({nullptr, Ref<Node>(), false, ++comingIds_, Ref<Node>(part)});
 }

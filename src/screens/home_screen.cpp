@@ -1,5 +1,7 @@
 #include "screens/home_screen.h"
 
+#include <utility>
+
 #include "core/audio_manager.h"
 #include "core/root_gameobject.h"
 #include "core/storage.h"
@@ -55,6 +57,18 @@ void HomeScreen::PlayBtn() {
     anim::Play(canvas.get(), "SettingBarIn", 1);
     anim::Play(canvas.get(), "IdeaOut", 2);
     Click(audi);
+}
+
+// A finger down on a button that slides a panel in: the panel is foreseen, for its pictures to
+// be made while the finger lifts (the panel waits below the screen, its pictures asked for with
+// the rest of the scene's, which can keep the workers busy for a while after a launch).
+void HomeScreen::Update() {
+    static constexpr std::pair<const char*, const char*> kPanels[] = {
+        {"SettingsBtn", "SettingScr"}, {"IdeaBtn", "IdeaScr"}, {"DailyBtn", "DailyScr"}};
+    Input& in = Engine::Get().input();
+    if (!in.PressedThisFrame() || !in.selected() || !canvas) return;
+    for (const auto& [button, panel] : kPanels)
+        if (in.selected() == node()->Find(button)) Engine::Get().ForeseePart(canvas->Find(panel));
 }
 
 void HomeScreen::SettingBtn() {

@@ -18,6 +18,7 @@ class HomeScreen : public Controller {
 
     void Start() override;
     void OnEnable() override;
+    void Update() override;
     void PlayBtn();
     void SettingBtn();
     void Idea();

@@ -201,17 +201,28 @@ TEST_F(Screens, TheQuestionLineReadsOnACardAgainstItsLetters) {
 }
 
 // A daily bonus waiting when home comes up is foreseen, for its card's pictures to be made
-// before the rest of the scene's in the second before it opens; one taken today is not.
-TEST_F(Screens, AWaitingDailyBonusCardIsForeseen) {
-    auto foreseen = [&] {
-        const Node* card = Need("DailyScr");
+// before the rest of the scene's in the second before it opens; one taken today is not. A
+// finger down on a button that slides a panel in foresees that panel.
+TEST_F(Screens, PanelsAboutToComeAreForeseen) {
+    auto foreseen = [&](const char* panel) {
+        const Node* card = Need(panel);
         const auto& c = engine().coming();
         return std::any_of(c.begin(), c.end(), [&](const Engine::Coming& k) { return k.part.get() == card; });
     };
     Boot("PlayOk");
-    EXPECT_TRUE(foreseen()) << "a fresh store: the bonus waits";
+    EXPECT_TRUE(foreseen("DailyScr")) << "a fresh store: the bonus waits";
     Play("date 2026-03-09\npref today \"03/09\"\nrestart\nwait 0.5");
-    EXPECT_FALSE(foreseen()) << "taken today";
+    EXPECT_FALSE(foreseen("DailyScr")) << "taken today";
+    for (const char* panel : {"SettingScr", "IdeaScr", "DailyScr"}) EXPECT_FALSE(foreseen(panel));
+    for (auto [button, panel] : {std::pair{"SettingsBtn", "SettingScr"}, std::pair{"IdeaBtn", "IdeaScr"}}) {
+        SCOPED_TRACE(button);
+        Play("restart\nwait 0.5");
+        Press(std::string("HomeScr/") + button);
+        EXPECT_TRUE(foreseen(panel));
+        Release();
+        Play("wait 0.6");
+        EXPECT_NEAR(Need(panel)->position().y, 0, 1e-3f) << "opened as before";
+    }
 }
 
 // Screens keep to their own layers: the idea pill of the menus' top bar wholly on screen, a
