@@ -175,7 +175,7 @@ bool LinearStretch::Start(const uint32_t* src, int w, int h, int pitch, int toW,
     vertical_.resize(static_cast<size_t>(w + 1) * 4);
     std::fill_n(&vertical_[static_cast<size_t>(w) * 4], 4, uint16_t{0});
     rowIndex_ = -1;
-    flatRow_ = nullptr;
+    runFirst_ = runLast_ = -1;
     lastOut_ = nullptr;
     return true;
 }
@@ -186,21 +186,31 @@ void LinearStretch::Row(int y, uint32_t* out) {
     [[maybe_unused]] const int lanes = DrawLanes();
     if (t.index != rowIndex_ || t.frac != rowFrac_) {  // rows repeated at the edges blend once
         rowIndex_ = t.index, rowFrac_ = t.frac;
-        auto* a = reinterpret_cast<const uint32_t*>(src_ + static_cast<std::ptrdiff_t>(t.index) * pitch_);
         // With a weight of 0 the lower row adds nothing: it is not read (past the last row
         // there is none).
-        auto* b =
-            t.frac ? reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(a) + pitch_) : a;
-        // Two rows alike blend into the row itself whatever their weights: where the row is
-        // like the one the pair before blended into (a card's plain middle), the blend and
-        // the row made from it are as they were.
+        const int ia = t.index, ib = t.frac ? t.index + 1 : t.index;
+        auto row = [&](int i) {
+            return reinterpret_cast<const uint32_t*>(src_ + static_cast<std::ptrdiff_t>(i) * pitch_);
+        };
+        const uint32_t *a = row(ia), *b = row(ib);
+        // Two rows alike blend into the row itself whatever their weights. Where the pair is
+        // alike the rows the last blend was made from (a card's plain middle), the blend and
+        // the row made from it are as they were: the rows of the run alike are known, so a
+        // run costs one comparison a row of the source.
         const size_t bytes = static_cast<size_t>(hi_ + 1 - lo_) * 4;
-        bool flat = a == b || std::memcmp(a + lo_, b + lo_, bytes) == 0;
-        if (flat && flatRow_ && std::memcmp(a + lo_, flatRow_ + lo_, bytes) == 0) {
-            flatRow_ = a;
+        auto same = [&](const uint32_t* x, const uint32_t* z) {
+            return std::memcmp(x + lo_, z + lo_, bytes) == 0;
+        };
+        const bool known = runFirst_ >= 0 && ia >= runFirst_ && ia <= runLast_;
+        const bool alike = ib == ia || (known && ib <= runLast_) || same(a, b);
+        if (alike && known) {
+            runLast_ = std::max(runLast_, ib);
+            if (out == lastOut_) return;
+        } else if (alike && runFirst_ >= 0 && same(a, row(runFirst_))) {
+            runFirst_ = ia, runLast_ = ib;
             if (out == lastOut_) return;
         } else {
-            flatRow_ = flat ? a : nullptr;
+            runFirst_ = alike ? ia : -1, runLast_ = alike ? ib : -1;
             int x = lo_, end = hi_ + 1;
 #if AHA_DRAW_AVX2
             if (lanes >= 8) x = BlendRowsAvx2(a, b, t.frac, x, end, v);

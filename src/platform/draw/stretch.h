@@ -30,9 +30,10 @@ class LinearStretch {
     int startY_ = 0, stepY_ = 0;
     int lo_ = 0, hi_ = 0;              // the source columns the made columns read
     int rowIndex_ = -1, rowFrac_ = 0;  // the row pair blended in vertical_
-    // A source row vertical_ holds the blend of two rows alike as (null: two rows that differ),
-    // and the buffer the last row was made into.
-    const uint32_t* flatRow_ = nullptr;
+    // The rows of the source, first and last, of a run alike whose content vertical_ holds
+    // the blend of (-1: the last pair blended differed), and the buffer the last row was made
+    // into.
+    int runFirst_ = -1, runLast_ = -1;
     const uint32_t* lastOut_ = nullptr;
     std::vector<int32_t> at_;         // per made column: its first source pixel's lanes in vertical_
     std::vector<int16_t> weights_;    // per made column: (128 - fx, fx) four times
