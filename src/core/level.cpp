@@ -110,6 +110,11 @@ void ForeseeLevel(Node* anyNodeOfScene, int n) {
         Engine::Get().Foresee(DataGane::GetLevel(n), container);
 }
 
+void ForeseeGrid(Node* anyNodeOfScene) {
+    if (Node* screen = anyNodeOfScene->root()->Find("SelectLevelScr"))
+        if (Node* grid = screen->Find("Grid")) Engine::Get().ForeseePart(grid);
+}
+
 Node* InstantiateLevel(Node* anyNodeOfScene, int n) {
     Template t = DataGane::GetLevel(n);
     if (!t) return nullptr;

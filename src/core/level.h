@@ -50,5 +50,8 @@ Node* InstantiateLevel(Node* anyNodeOfScene, int n);
 // Tells the engine that level n is likely to be instantiated soon, so that its pictures
 // are made before its first frame. Silent when the level or the container is missing.
 void ForeseeLevel(Node* anyNodeOfScene, int n);
+// The level grid, about to slide in (from a level, or from home): its buttons' labels, let go
+// by the cache while a level played, are made before it shows.
+void ForeseeGrid(Node* anyNodeOfScene);
 
 }  // namespace aha

@@ -166,6 +166,7 @@ void Pause::Close(Node*) {
 void Pause::Level() {
     auto* root = RootGameobject::Of(node());
     anim::Play(node()->root(), "GameOut");
+    ForeseeGrid(node());
     Click(node());
     if (Setting::musicOn && root && root->_audio && root->_audio->bgMusic2)
         root->_audio->bgMusic2->SetActive(true);

@@ -129,6 +129,7 @@ void Win::StartNextLevel() {
         GameManager::GamePhase = Constants::Name(Constants::GamePhase::Menu_Phase);
         if (root) root->RefreshSettingBar();
         anim::Play(node()->root(), "GameOut");
+        ForeseeGrid(node());
         return;
     }
     InstantiateLevel(node(), next);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/audio_manager.h"
+#include "core/level.h"
 #include "core/root_gameobject.h"
 #include "core/storage.h"
 #include "platform/engine.h"
@@ -54,6 +55,7 @@ void HomeScreen::OnEnable() {
 
 void HomeScreen::PlayBtn() {
     anim::Play(canvas.get(), "SelectLevelIn");
+    ForeseeGrid(node());
     anim::Play(canvas.get(), "SettingBarIn", 1);
     anim::Play(canvas.get(), "IdeaOut", 2);
     Click(audi);

@@ -169,9 +169,11 @@ TEST_F(Screens, FinishedAndCurrentLevelButtonsLookApart) {
 TEST_F(Screens, AFingerDownOnAnOpenLevelsButtonForeseesTheLevel) {
     Boot("PlayOk");
     Play("pref level 5\nrestart\nwait 0.5\ntap bound:PlayBtn\nwait 0.6");
-    auto newest = [&] {
+    auto newest = [&]() -> const Proto* {  // of the templates foreseen (not the parts of the scene)
         const auto& c = engine().coming();
-        return c.empty() ? nullptr : c.back().proto.get();
+        for (auto it = c.rbegin(); it != c.rend(); ++it)
+            if (it->proto) return it->proto.get();
+        return nullptr;
     };
     EXPECT_EQ(newest(), DataGane::GetLevel(5).proto.get()) << "the grid's newest, as it shows";
     Press("LevelBtn_8");
@@ -202,10 +204,12 @@ TEST_F(Screens, TheQuestionLineReadsOnACardAgainstItsLetters) {
 
 // A daily bonus waiting when home comes up is foreseen, for its card's pictures to be made
 // before the rest of the scene's in the second before it opens; one taken today is not. A
-// finger down on a button that slides a panel in foresees that panel.
+// finger down on a button that slides a panel in foresees that panel, and the level grid is
+// foreseen as it begins to slide in.
 TEST_F(Screens, PanelsAboutToComeAreForeseen) {
     auto foreseen = [&](const char* panel) {
-        const Node* card = Need(panel);
+        const Node* card = Find(panel, true);
+        EXPECT_NE(card, nullptr) << panel;
         const auto& c = engine().coming();
         return std::any_of(c.begin(), c.end(), [&](const Engine::Coming& k) { return k.part.get() == card; });
     };
@@ -223,6 +227,17 @@ TEST_F(Screens, PanelsAboutToComeAreForeseen) {
         Play("wait 0.6");
         EXPECT_NEAR(Need(panel)->position().y, 0, 1e-3f) << "opened as before";
     }
+    // the level grid as it slides in from home, and back from a level through the pause card
+    Play("restart\nwait 0.5");
+    EXPECT_FALSE(foreseen("SelectLevelScr/Grid"));
+    Play("tap bound:PlayBtn\nwait 0.1");
+    EXPECT_TRUE(foreseen("SelectLevelScr/Grid"));
+    Play("wait 0.6\ntap LevelBtn_1\nwait 1.5");
+    for (const char* other : {"DailyScr", "SettingScr", "IdeaScr", "PauseScr"})
+        engine().ForeseePart(Find(other, true));  // the grid's entry pushed out
+    EXPECT_FALSE(foreseen("SelectLevelScr/Grid"));
+    Play("tap bound:Pause\nwait 0.6\ntap PauseScr/Card/LevelsBtn\nwait 0.1");
+    EXPECT_TRUE(foreseen("SelectLevelScr/Grid"));
 }
 
 // Screens keep to their own layers: the idea pill of the menus' top bar wholly on screen, a

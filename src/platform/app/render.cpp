@@ -1597,7 +1597,9 @@ struct Renderer::Impl {
         for (const Engine::Coming& c : e.coming()) {
             if (c.id > comingSeen && c.part) {
                 comingSeen = c.id;
-                AheadOfPart(c.part.get());
+                c.part->Walk([&](Node* n) {
+                    if (partNodes.size() < kMaxPartNodes) partNodes.emplace_back(n);
+                });
                 continue;
             }
             if (c.id <= comingSeen || !c.proto || !(c.asRoot || c.parent)) continue;
@@ -1612,20 +1614,27 @@ struct Renderer::Impl {
                          !parent || parent->activeInHierarchy()};
             comingAt.clear();
         }
+        AheadOfParts();
         if (comingProto) AheadOfProto();
     }
 
-    // A part of the scene that shows in a moment: its pictures and labels at the head of the
-    // workers' queue (those queued already for screens to come moved there), all of them now
-    // (a popup's card is a few dozen nodes), ahead of the rest of the scene's that the frames'
-    // look over it asks for. Each is looked at afresh, whether or not that look came to it.
-    void AheadOfPart(Node* part) {
+    // The nodes of parts of the scene that show in a moment: their pictures and labels at the
+    // head of the workers' queue (those queued already for screens to come moved there), ahead
+    // of the rest of the scene's that the frames' look over it asks for, in frames' spare time
+    // (the level grid is a few hundred nodes). Each is looked at afresh, whether or not that
+    // look came to it: what it made may have been let go since (the grid's labels while a
+    // level played).
+    static constexpr size_t kMaxPartNodes = 4096;
+    std::deque<Ref<Node>> partNodes;
+    void AheadOfParts() {
         soon = true;
-        part->Walk([&](Node* n) {
+        for (; !partNodes.empty() && Spare(); partNodes.pop_front()) {
+            Node* n = partNodes.front().get();
+            if (!n || n->destroyed()) continue;
             if (n->image) AheadImage(*n->image, nullptr, RectPx(n->WorldRect()), n->rotation(), false);
             if (n->sprite) AheadSprite(*n->sprite, nullptr, n->lossyScale(), n->rotation());
             if (n->text) AheadText(*n->text, false);
-        });
+        }
         soon = false;
     }
 
