@@ -1592,6 +1592,7 @@ struct Renderer::Impl {
         if (comingOf != &e) {
             comingSeen = 0;
             comingProto.reset();
+            partNodes.clear();
         }
         comingOf = &e;
         for (const Engine::Coming& c : e.coming()) {
