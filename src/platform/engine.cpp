@@ -527,20 +527,24 @@ void Engine::Foresee(const Template& t, Node* parent) {
 }
 
 void Engine::Foresee(std::shared_ptr<const Proto> proto, Node* parent) {
-    constexpr size_t kKept = 4;
     for (const Coming& c : coming_)
         if (c.proto == proto && c.parent.get() == parent && c.asRoot == !parent) return;  // told already
-    if (coming_.size() >= kKept) coming_.erase(coming_.begin());
-    coming_.push_back({std::move(proto), Ref<Node>(parent), !parent, ++comingIds_, Ref<Node>()});
+    Tell({std::move(proto), Ref<Node>(parent), !parent, 0, Ref<Node>()});
 }
 
 void Engine::ForeseePart(Node* part) {
-    constexpr size_t kKept = 4;
     if (!part) return;
     // told again: the newest, looked over again
     std::erase_if(coming_, [&](const Coming& c) { return c.part.get() == part; });
+    Tell({nullptr, Ref<Node>(), false, 0, Ref<Node>(part)});
+}
+
+// The newest of the few screens and parts kept as told.
+void Engine::Tell(Coming c) {
+    constexpr size_t kKept = 4;
     if (coming_.size() >= kKept) coming_.erase(coming_.begin());
-    coming_.push_back({nullptr, Ref<Node>(), false, ++comingIds_, Ref<Node>(part)});
+    c.id = ++comingIds_;
+    coming_.push_back(std::move(c));
 }
 
 // A loading screen that is over in a few frames is only a flash: a load lasts at least this

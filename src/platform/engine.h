@@ -217,6 +217,7 @@ class Engine final : public World {
     std::vector<Coming> coming_;
     uint64_t comingIds_ = 0;
     void Foresee(std::shared_ptr<const Proto> proto, Node* parent);
+    void Tell(Coming c);
     uint64_t frame_ = 0;
     double unscaledTime_ = 0, time_ = 0;
     Engine* previous_ = nullptr;

@@ -1279,12 +1279,15 @@ struct Renderer::Impl {
             aheadCursor = 0;
             if (looked.size() > 4 * order.size() + 1024) looked.clear();  // most are gone
         }
-        for (; aheadCursor < order.size() && Spare(); ++aheadCursor) {
-            Node* n = order[aheadCursor].node;
-            if (n->image) AheadImage(*n->image, n, RectPx(n->WorldRect()), n->rotation(), false);
-            if (n->sprite) AheadSprite(*n->sprite, n, n->lossyScale(), n->rotation());
-            if (n->text) AheadText(*n->text, true);
-        }
+        for (; aheadCursor < order.size() && Spare(); ++aheadCursor)
+            AheadOfSceneNode(order[aheadCursor].node, false);
+    }
+    // A node's pictures and label at its size now; afresh: even where it was looked at before.
+    void AheadOfSceneNode(Node* n, bool afresh) {
+        Node* looked = afresh ? nullptr : n;
+        if (n->image) AheadImage(*n->image, looked, RectPx(n->WorldRect()), n->rotation(), false);
+        if (n->sprite) AheadSprite(*n->sprite, looked, n->lossyScale(), n->rotation());
+        if (n->text) AheadText(*n->text, !afresh);
     }
 
     // The first frame that draws nodes the last one did not (a popup opened, a level built)
@@ -1296,6 +1299,15 @@ struct Renderer::Impl {
     std::unordered_set<const Node*> shownScratch;
     bool urgent = false;  // what is queued now is for the frame being drawn
     bool soon = false;    // for one of the next frames: before the other pictures waiting
+    // What is queued while it lives is for one of the next frames.
+    struct Soon {
+        explicit Soon(Impl& m) : m(m), was(m.soon) { m.soon = true; }
+        ~Soon() { m.soon = was; }
+        Soon(const Soon&) = delete;
+        Soon& operator=(const Soon&) = delete;
+        Impl& m;
+        bool was;
+    };
     std::unordered_set<std::string> besideKeys;  // asked for so, for this frame
     struct ForFrame {
         std::string key;
@@ -1400,11 +1412,8 @@ struct Renderer::Impl {
         if (forWorker) {
             // a queue full of pictures: ahead of them (a label costs a worker little, and the
             // screen it is for wants it as soon as its pictures)
-            bool was = soon;
-            soon = true;
-            bool queued = QueueText(t, hold);
-            soon = was;
-            if (queued) return;
+            Soon ahead(*this);
+            if (QueueText(t, hold)) return;
         }
         if (!forWorker) {
             if (textsAhead.size() < kMaxTextsAhead) textsAhead.push_back(std::move(t));
@@ -1628,15 +1637,9 @@ struct Renderer::Impl {
     static constexpr size_t kMaxPartNodes = 4096;
     std::deque<Ref<Node>> partNodes;
     void AheadOfParts() {
-        soon = true;
-        for (; !partNodes.empty() && Spare(); partNodes.pop_front()) {
-            Node* n = partNodes.front().get();
-            if (!n || n->destroyed()) continue;
-            if (n->image) AheadImage(*n->image, nullptr, RectPx(n->WorldRect()), n->rotation(), false);
-            if (n->sprite) AheadSprite(*n->sprite, nullptr, n->lossyScale(), n->rotation());
-            if (n->text) AheadText(*n->text, false);
-        }
-        soon = false;
+        Soon ahead(*this);
+        for (; !partNodes.empty() && Spare(); partNodes.pop_front())
+            if (Node* n = partNodes.front().get(); n && !n->destroyed()) AheadOfSceneNode(n, true);
     }
 
     void AheadOfProto() {
@@ -3232,9 +3235,8 @@ struct Renderer::Impl {
         if (!TextMayShow(n, tv, px, outline, wrap, sx, sy)) {
             // made on a worker before the others waiting there: it is on the scene already
             if (lookAhead) {
-                soon = true;
+                Soon ahead(*this);
                 AheadText(tv, true);
-                soon = false;
             }
             return;
         }
