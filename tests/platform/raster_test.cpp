@@ -432,6 +432,31 @@ TEST(RasterShapes, MatchAtScreenSize) {
     ExpectSameShape(Make(K::Ellipse, 0, true, ink), 2400, 300, 6, "long ellipse");
 }
 
+// A rectangle without an outline band is drawn as fills of its rows: every pixel of each
+// row of its picture must be the row's colour, at any width and height, plain or graded,
+// see-through or not, and with an outline colour but no width.
+TEST(RasterShapes, ARectWithoutAnOutlineIsItsRowsAtAnyWidth) {
+    const int sizes[][2] = {{1, 1}, {1, 5},  {2, 3},   {7, 9},     {8, 8},
+                            {9, 8}, {60, 1}, {3, 700}, {540, 960}, {883, 998}};
+    Shape graded = Make(Shape::Kind::Rect, 0, true);
+    Shape opaque = graded;
+    opaque.fillBottom.a = 1;
+    Shape rimless = opaque;
+    rimless.outline = {0.2f, 0.1f, 0, 1};
+    Shape plain = Make(Shape::Kind::Rect);
+    for (const Shape* s : {&graded, &opaque, &rimless, &plain})
+        for (auto [w, h] : sizes) {
+            Pixels p = RasteriseShape(*s, w, h, 0);
+            std::vector<uint32_t> rows = RectRows(*s, h);
+            ASSERT_EQ(rows.size(), static_cast<size_t>(h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(p.at(x, y), rows[static_cast<size_t>(y)])
+                        << w << "x" << h << " at " << x << "," << y;
+        }
+    EXPECT_NE(RectRows(opaque, 100).front(), RectRows(opaque, 100).back());
+}
+
 // Sizes, corners, outlines and points drawn at random (the same every run).
 TEST(RasterShapes, MatchOverRandomSizesAndOutlines) {
     std::mt19937 rng(20261224);

@@ -597,7 +597,10 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
         Vec2 pos, size;
         Color fill, tint;
         bool image = false;
-        Mask mask = Mask::None;  // masked by a window that is its parent
+        Mask mask = Mask::None;         // masked by a window that is its parent
+        Color bottom = Color::Clear();  // graded down to this when it is not clear
+        bool flipY = false;
+        bool filled = false;  // nothing made for it
     } cases[] = {
         {"opaque, between pixels", {0.013f, 0.37f}, {1.234f, 0.77f}, {0.2f, 0.6f, 0.9f, 1}, Color::White()},
         {"tinted", {-1, 1}, {2, 1}, {0.9f, 0.8f, 0.7f, 1}, {0.5f, 0.25f, 1, 1}},
@@ -632,6 +635,70 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
          Color::White(),
          false,
          Mask::VisibleInside},
+        // a level's sky: each row filled in its colour, as the copy of its picture sets it
+        {"a gradient, between pixels",
+         {0.013f, 0.37f},
+         {1.234f, 3.77f},
+         {0.2f, 0.6f, 0.9f, 1},
+         Color::White(),
+         false,
+         Mask::None,
+         {0.9f, 0.3f, 0.1f, 1},
+         false,
+         true},
+        {"a gradient past every side of the screen",
+         {0.3f, -0.2f},
+         {12, 14},
+         {0.73f, 0.91f, 0.48f, 1},
+         Color::White(),
+         false,
+         Mask::None,
+         {0.44f, 0.75f, 0.29f, 1},
+         false,
+         true},
+        {"a full-screen gradient image",
+         {0, 0},
+         {1080, 1920},
+         {0.1f, 0.1f, 0.3f, 1},
+         Color::White(),
+         true,
+         Mask::None,
+         {0.9f, 0.5f, 0.2f, 1},
+         false,
+         true},
+        {"a gradient upside down",
+         {0, 0.5f},
+         {2, 3},
+         {0.2f, 0.6f, 0.9f, 1},
+         Color::White(),
+         false,
+         Mask::None,
+         {0.9f, 0.3f, 0.1f, 1},
+         true},
+        {"a gradient tinted",
+         {0, 0.5f},
+         {2, 3},
+         {0.2f, 0.6f, 0.9f, 1},
+         {0.5f, 1, 0.8f, 1},
+         false,
+         Mask::None,
+         {0.9f, 0.3f, 0.1f, 1}},
+        {"a gradient faded",
+         {0, 0.5f},
+         {2, 3},
+         {0.2f, 0.6f, 0.9f, 1},
+         {1, 1, 1, 0.5f},
+         false,
+         Mask::None,
+         {0.9f, 0.3f, 0.1f, 1}},
+        {"a gradient to see-through",
+         {0, 0.5f},
+         {2, 3},
+         {0.2f, 0.6f, 0.9f, 1},
+         Color::White(),
+         false,
+         Mask::None,
+         {0.9f, 0.3f, 0.1f, 0.4f}},
     };
     Sprite("Under", {0, 0}, {4, 6}, ShapePicture(Shape::Kind::Ellipse, kGreen));
     Node* window = Box("Window", {0.1f, -0.2f}, {1.7f, 2.3f}, kBlue);
@@ -641,18 +708,21 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
         int rasterised = 0;
         auto frame = [&](Shape::Kind kind) {
             Node* n;
+            Picture p = ShapePicture(kind, c.fill);
+            p.shape.gradient = c.bottom.a > 0;
+            p.shape.fillBottom = c.bottom;
             if (c.image) {
                 n = engine->CreateNode("Dim");
                 n->ui = true;
                 n->rectSize = c.size;
                 n->image = std::make_unique<ImageView>();
-                n->image->picture = ShapePicture(kind, c.fill);
+                n->image->picture = p;
                 n->image->color = c.tint;
             } else {
-                n = Sprite("Panel", c.pos, c.size, ShapePicture(kind, c.fill),
-                           c.mask == Mask::None ? nullptr : window);
+                n = Sprite("Panel", c.pos, c.size, p, c.mask == Mask::None ? nullptr : window);
                 n->sprite->color = c.tint;
                 n->sprite->mask = c.mask;
+                n->sprite->flipY = c.flipY;
             }
             FrameImage f = Frame();
             rasterised = renderer.stats().rasterised;
@@ -662,7 +732,7 @@ TEST_F(RenderTest, PlainRectanglesFillAsTheirPicturesWouldDraw) {
         };
         FrameImage plain = frame(Shape::Kind::Rect);
         // Filled where it shows: nothing made (one bigger than the cache was made for every frame).
-        if (c.mask != Mask::None) {
+        if (c.mask != Mask::None || c.filled) {
             EXPECT_EQ(rasterised, 0);
         }
         FrameImage picture = frame(Shape::Kind::RoundRect);

@@ -541,15 +541,18 @@ struct Tex {
 // pixels can have changed, and only those are drawn again.
 struct DrawCmd {
     // Blend: a one-colour see-through rectangle blended straight into the frame (`px`, tinted
-    // by `c`), as SDL's copy of a texture of that colour would blend it.
-    enum class Kind { Copy, CopyEx, Fill, Blend } kind = Kind::Copy;
+    // by `c`), as SDL's copy of a texture of that colour would blend it. Rows: an opaque
+    // rectangle whose every row is one colour (`rows`, top to bottom, for each row of `r`),
+    // set as a copy of its picture at its own size would set it.
+    enum class Kind { Copy, CopyEx, Fill, Blend, Rows } kind = Kind::Copy;
     SDL_Texture* tex = nullptr;  // Copy, CopyEx; valid for this frame only
     uint64_t texId = 0;
-    int texW = 0, texH = 0;  // its size
-    bool readable = false;   // Tex::readable
-    uint32_t px = 0;         // Blend: the colour, 0xAARRGGBB
-    SDL_Rect r{};            // Copy, Blend: the place; Fill: the rectangle
-    SDL_FRect fr{};          // CopyEx: the place, and Fill with a fractional rectangle
+    int texW = 0, texH = 0;          // its size
+    bool readable = false;           // Tex::readable
+    uint32_t px = 0;                 // Blend: the colour, 0xAARRGGBB
+    const uint32_t* rows = nullptr;  // Rows: 0xAARRGGBB, r.h of them; `texId` names them
+    SDL_Rect r{};                    // Copy, Blend: the place; Fill: the rectangle
+    SDL_FRect fr{};                  // CopyEx: the place, and Fill with a fractional rectangle
     bool fractional = false;
     double angle = 0;  // CopyEx
     SDL_FPoint centre{};
@@ -1149,8 +1152,12 @@ struct Renderer::Impl {
         if (node && !urgent && !FirstLook(&s, w, h)) return;
         double angle = Upright(-rotation);
         if (angle == 0 && s.mask == SpriteView::Mask::None && SolidRect(s.picture)) return;  // filled
+        int flip = Flips(s.flipX != (sx < 0), s.flipY != (sy < 0));
+        if (angle == 0 && s.mask == SpriteView::Mask::None && flip == 0 &&
+            OpaqueGradient(s.picture, s.color) && w <= kMaxPictureSide && h <= kMaxPictureSide)
+            return;                                                 // its rows filled where it holds still
         if (Changing(node, ViewKind::Sprite, angle, w, h)) return;  // its steps are made ahead as it grows
-        AheadStill(s.picture, w, h, angle, Flips(s.flipX != (sx < 0), s.flipY != (sy < 0)));
+        AheadStill(s.picture, w, h, angle, flip);
     }
 
     void AheadImage(const ImageView& im, const Node* node, const SDL_FRect& dst, float rotation,
@@ -1158,6 +1165,9 @@ struct Renderer::Impl {
         AheadStrike(im.picture);
         if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
         if (dst.w < 0.5f || dst.h < 0.5f || (rotation == 0 && SolidRect(im.picture))) return;
+        if (rotation == 0 && OpaqueGradient(im.picture, im.color) && dst.w <= kMaxPictureSide &&
+            dst.h <= kMaxPictureSide)
+            return;  // its rows filled where it holds still
         if (placed && !OnScreen(dst)) return;
         if (node && !urgent && !FirstLook(&im, dst.w, dst.h)) return;
         if (Changing(node, ViewKind::Image, -rotation, dst.w, dst.h)) return;
@@ -2144,6 +2154,10 @@ struct Renderer::Impl {
         if (c.kind == DrawCmd::Kind::Copy && OwnCopy(c, r)) return;
         if (c.kind == DrawCmd::Kind::CopyEx && OwnCopyEx(c, r)) return;
         if (c.kind == DrawCmd::Kind::Fill && OwnFill(c, r)) return;
+        if (c.kind == DrawCmd::Kind::Rows) {
+            FillRows(c, r);
+            return;
+        }
         SDL_RenderSetClipRect(sdl, &r);
         switch (c.kind) {
             case DrawCmd::Kind::Copy:
@@ -2173,6 +2187,8 @@ struct Renderer::Impl {
                     SDL_RenderFillRectF(sdl, &c.fr);
                 else
                     SDL_RenderFillRect(sdl, &c.r);
+                break;
+            case DrawCmd::Kind::Rows:
                 break;
         }
     }
@@ -2335,22 +2351,28 @@ struct Renderer::Impl {
                (s.outline.a <= 0 || s.outlineWidth <= 0);
     }
 
-    bool DrawSolid(const Picture& p, const SDL_FRect& dst, bool still, Color tint) {
-        if (tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return true;
-        // The size its texture would have, and where Blit would put that texture.
+    // Where Blit would put the texture of a picture drawn at dst (the size PictureTex gives
+    // it), and whether it would be copied there at its own size rather than scaled.
+    static bool TexturePlace(const SDL_FRect& dst, bool still, SDL_Rect& r) {
         int tw =
             still ? std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxPictureSide) : Quantise(dst.w);
         int th =
             still ? std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxPictureSide) : Quantise(dst.h);
-        SDL_Rect r;
         if (std::fabs(dst.w - float(tw)) < 1 && std::fabs(dst.h - float(th)) < 1) {
             r = {static_cast<int>(std::floor(dst.x + (dst.w - float(tw)) / 2 + 0.5f)),
                  static_cast<int>(std::floor(dst.y + (dst.h - float(th)) / 2 + 0.5f)), tw, th};
-        } else {
-            int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-            r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
-                 static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+            return true;
         }
+        int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+             static_cast<int>(std::lround(dst.y + dst.h)) - y0};
+        return false;
+    }
+
+    bool DrawSolid(const Picture& p, const SDL_FRect& dst, bool still, Color tint) {
+        if (tint.a <= 0.002f || dst.w <= 0 || dst.h <= 0) return true;
+        SDL_Rect r;
+        TexturePlace(dst, still, r);
         SDL_Rect shown = Intersect(r, clip);
         ++stats.drawn;
         if (shown.w <= 0 || shown.h <= 0) return true;
@@ -2394,6 +2416,84 @@ struct Renderer::Impl {
         --stats.drawn;  // Blit counts it
         Blit(t, {float(shown.x), float(shown.y), float(shown.w), float(shown.h)}, 0, nullptr, 0, tint);
         return true;
+    }
+
+    // ---- rectangles filled row by row ----
+    // An opaque rectangle of a gradient, drawn untinted at its own size, sets each row of its
+    // place to the row's colour: its rows are filled instead of its picture being made (a
+    // level's sky, bigger than the screen, was 3.5 MB of texture made and copied).
+    static bool OpaqueGradient(const Picture& p, Color tint) {
+        const Shape& s = p.shape;
+        return p.kind == Picture::Kind::Shape && s.kind == Shape::Kind::Rect && s.gradient &&
+               (s.outline.a <= 0 || s.outlineWidth <= 0) && s.fill.a >= 1 && s.fillBottom.a >= 1 &&
+               Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255 && Byte(tint.a) == 255;
+    }
+
+    // The row colours of the gradients drawn lately, by picture and height: a few kilobytes.
+    struct RowColours {
+        uint64_t id = 0;  // as a texture's: the draw lists tell them apart by it
+        std::vector<uint32_t> argb;
+        uint64_t used = 0;  // frames
+    };
+    std::unordered_map<std::string, RowColours> rowColours;
+    static constexpr uint64_t kRowColoursKeptDraws = 120;
+
+    // False where the picture would be scaled (a growing one, or one past the largest side):
+    // its texture is drawn.
+    bool DrawRows(const Picture& p, const SDL_FRect& dst, bool still, int flip) {
+        SDL_Rect r;
+        if (flip != 0 || dst.w <= 0 || dst.h <= 0 || !TexturePlace(dst, still, r)) return false;
+        if (!PictureKey(p, 1, r.h)) return false;
+        auto [it, made] = rowColours.try_emplace(key);
+        RowColours& rows = it->second;
+        if (made) {
+            rows.id = nextTexId++;
+            rows.argb = RectRows(p.shape, r.h);
+        }
+        rows.used = frames;
+        ++stats.drawn;
+        DrawCmd c;
+        c.kind = DrawCmd::Kind::Rows;
+        c.r = r;
+        c.texId = rows.id;
+        c.rows = rows.argb.data();
+        c.blend = SDL_BLENDMODE_NONE;
+        Push(c);
+        return true;
+    }
+
+    void ForgetOldRowColours() {
+        if (frames % kRowColoursKeptDraws != 0) return;
+        for (auto it = rowColours.begin(); it != rowColours.end();)
+            it = it->second.used + kRowColoursKeptDraws < frames ? rowColours.erase(it) : std::next(it);
+    }
+
+    // Each run of rows alike as one fill: into the frame's pixels where they are ours, else
+    // through SDL's fill, which sets the same pixels.
+    void FillRows(const DrawCmd& c, const SDL_Rect& within) {
+        SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
+        SDL_Rect q = Intersect(within, c.r);
+        if (frame) {
+            SDL_RenderFlush(sdl);  // what is under it first
+            q = Intersect(q, SDL_Rect{0, 0, frame->w, frame->h});
+        } else {
+            SDL_RenderSetClipRect(sdl, &q);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        }
+        for (int y = q.y; y < q.y + q.h;) {
+            uint32_t px = c.rows[y - c.r.y];
+            int end = y + 1;
+            while (end < q.y + q.h && c.rows[end - c.r.y] == px) ++end;
+            SDL_Rect run{q.x, y, q.w, end - y};
+            Uint8 cr = (px >> 16) & 255, cg = (px >> 8) & 255, cb = px & 255, ca = px >> 24;
+            if (frame) {
+                FillPixels(frame, run, SDL_MapRGBA(frame->format, cr, cg, cb, ca));
+            } else {
+                SDL_SetRenderDrawColor(sdl, cr, cg, cb, ca);
+                SDL_RenderFillRect(sdl, &run);
+            }
+            y = end;
+        }
     }
 
     // ---- see-through fills blended in place ----
@@ -3027,6 +3127,9 @@ struct Renderer::Impl {
             if (angle == 0 && SolidRect(s.picture) &&
                 DrawSolid(s.picture, dst, HoldsStill(n, ViewKind::Sprite, angle, w, h), s.color))
                 return;
+            if (angle == 0 && OpaqueGradient(s.picture, s.color) &&
+                DrawRows(s.picture, dst, HoldsStill(n, ViewKind::Sprite, angle, w, h), flip))
+                return;
             Tex t = texture();
             Blit(t, dst, angle, nullptr, flip, s.color);
             return;
@@ -3179,9 +3282,13 @@ struct Renderer::Impl {
             return;
         if (n->rotation() == 0 && SolidRect(im.picture) && DrawSolid(im.picture, dst, still, im.color))
             return;
+        int flip = Flips(ls.x < 0, ls.y < 0);
+        if (n->rotation() == 0 && OpaqueGradient(im.picture, im.color) &&
+            DrawRows(im.picture, dst, still, flip))
+            return;
         Tex t = PictureTex(im.picture, dst.w, dst.h, still);
         AheadOfGrowth(im.picture, n, ViewKind::Image, dst.w, dst.h, still, growth);
-        Blit(t, dst, -n->rotation(), nullptr, Flips(ls.x < 0, ls.y < 0), im.color);
+        Blit(t, dst, -n->rotation(), nullptr, flip, im.color);
     }
 
     int FontPx(float refPx) const {
@@ -3399,6 +3506,7 @@ struct Renderer::Impl {
         if (e.frame() < now) turns.clear();
         now = e.frame();
         ForgetOldTurns();
+        ForgetOldRowColours();
         AdoptAhead();
 
         clip = {area.x, area.y, area.w, area.h};
@@ -3583,6 +3691,8 @@ struct Renderer::Impl {
             SDL_Rect r{0, 0, 0, 0};
             if (c.kind == DrawCmd::Kind::Copy && c.blend == SDL_BLENDMODE_NONE && c.flip == 0 &&
                 c.r.w == c.texW && c.r.h == c.texH) {
+                r = c.bounds;
+            } else if (c.kind == DrawCmd::Kind::Rows) {
                 r = c.bounds;
             } else if (c.kind == DrawCmd::Kind::Fill &&
                        (c.blend == SDL_BLENDMODE_NONE || (c.blend == SDL_BLENDMODE_BLEND && c.c[3] == 255))) {

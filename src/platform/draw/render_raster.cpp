@@ -714,6 +714,16 @@ Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx) {
     return out;
 }
 
+std::vector<uint32_t> RectRows(const Shape& shape, int h) {
+    std::vector<uint32_t> rows(static_cast<size_t>(std::max(h, 0)));
+    Paint paint(shape, h);
+    for (int y = 0; y < h; ++y) {
+        paint.Row(y);
+        rows[static_cast<size_t>(y)] = paint.solid();
+    }
+    return rows;
+}
+
 Pixels Resample(const uint32_t* src, int sw, int sh, int srcPitch, int dw, int dh) {
     Pixels out;
     if (!src || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return out;

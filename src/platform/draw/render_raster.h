@@ -27,6 +27,10 @@ struct Pixels {
 Pixels RasteriseShape(const Shape& shape, int w, int h, float outlinePx);
 inline constexpr float kDefaultLinePx = 4;
 
+// The colour of each of the h rows of a rectangle without an outline, as RasteriseShape paints
+// it at any width: every pixel of a row is alike (a gradient's colour is the row's).
+std::vector<uint32_t> RectRows(const Shape& shape, int h);
+
 // src scaled to dw x dh: a tent filter, bilinear when enlarging and averaging the covered
 // source pixels when shrinking, in premultiplied alpha so edges do not darken.
 // srcPitch is in pixels.
