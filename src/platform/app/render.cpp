@@ -1579,7 +1579,7 @@ struct Renderer::Impl {
             aheadBytes += e.bytes;
             e.used = 0;
             e.uses = 0;
-            e.aheadUntil = frames + kAheadKeptDraws;
+            HoldAhead(e);
         }
         while (textsAhead.empty() && !fontsAhead.empty() && (all || Spare())) {
             ReadyFont(fontsAhead.front());
@@ -1721,9 +1721,16 @@ struct Renderer::Impl {
     void AdoptAhead() {
         AdoptFonts();
         if (!lookAhead) return;
-        if (aheadBytes > 0)
-            for (Entry& e : lru)
-                if (e.aheadUntil > 0 && e.aheadUntil <= frames) Settle(e);  // not drawn in time
+        if (aheadBytes > 0 && aheadDue <= frames) {
+            aheadDue = UINT64_MAX;
+            for (Entry& e : lru) {
+                if (e.aheadUntil == 0) continue;
+                if (e.aheadUntil <= frames)
+                    Settle(e);  // not drawn in time
+                else
+                    aheadDue = std::min(aheadDue, e.aheadUntil);
+            }
+        }
         for (auto& f : jobs.TakeFinished())
             if (!AdoptStrike(f.first, f.second) && finishedCount.emplace(f.first, 1).second)
                 finished.push_back(std::move(f));
@@ -1810,10 +1817,20 @@ struct Renderer::Impl {
             return;
         }
         uint64_t used = hold ? 0 : sure ? frames + kTweenAheadFrames : frames;
-        lru.push_front({std::move(u.key), u.tex, bytes, used, 0, hold ? frames + kAheadKeptDraws : 0});
+        lru.push_front({std::move(u.key), u.tex, bytes, used, 0, 0});
+        if (hold) HoldAhead(lru.front());
         index.emplace(lru.front().key, lru.begin());
         (hold ? aheadBytes : stats.cacheBytes) += bytes;
     }
+
+    // A picture made ahead is kept before others until it is drawn or this many draws pass.
+    void HoldAhead(Entry& e) {
+        e.aheadUntil = frames + kAheadKeptDraws;
+        aheadDue = std::min(aheadDue, e.aheadUntil);
+    }
+    // No picture made ahead runs out of its time before this draw: the cache is not looked
+    // through for them until then (thousands of entries, every frame).
+    uint64_t aheadDue = UINT64_MAX;
 
     // A picture made ahead that was drawn, or not in time, becomes one of the cache's own.
     void Settle(Entry& e) {
