@@ -416,6 +416,27 @@ TEST_F(RenderAheadTest, TheFirstFrameOfAPopupNobodyForesawMakesItsLabelsOnTheWor
     EXPECT_GT(helped, 0) << "the workers made some while this thread made the others";
 }
 
+// The first frame of a scene (a launch) has nothing on the screen to keep up: its pictures
+// and labels are all made by the workers, side by side, none on this thread.
+TEST_F(RenderAheadTest, TheFirstFrameOfASceneWaitsForTheWorkersToMakeItsPictures) {
+    const int shapes = 6, labels = 6;
+    for (int i = 0; i < shapes; ++i)
+        Sprite("Shape" + std::to_string(i), {-2.0f + 0.8f * static_cast<float>(i), 2},
+               {0.5f + 0.1f * static_cast<float>(i), 0.7f},
+               ShapePicture(Shape::Kind::RoundRect, {0.2f, 0.5f, 0.9f, 1}));
+    for (int i = 0; i < labels; ++i) {
+        Node* n = engine->CreateNode("Label" + std::to_string(i));
+        n->SetPosition({0, -0.8f * static_cast<float>(i), 0});
+        n->text = std::make_unique<TextView>();
+        n->text->text = "Label " + std::to_string(i);
+        n->text->fontSize = 30 + 3 * static_cast<float>(i);
+    }
+    ExpectSameAsPlain("the first frame");
+    EXPECT_EQ(ahead.stats().rasterised, 0) << "none made on this thread";
+    EXPECT_EQ(ahead.stats().madeBeside, shapes + labels);
+    EXPECT_EQ(plain.stats().rasterised, shapes + labels);
+}
+
 // A label of a coming screen that finds the workers' queue full (hundreds of pictures of a
 // scene to make) goes ahead of those pictures instead of being made in this thread's spare
 // time, where a label cost the frame as much again as the rest of it.
@@ -455,10 +476,15 @@ TEST_F(RenderAheadTest, ALabelThatFindsTheWorkersQueueFullIsQueuedAheadOfThePict
 // pictures fill the workers' queue: one behind them, not foreseen, is made on the spot.
 TEST_F(RenderAheadTest, APartForeseenIsMadeBeforeTheRestOfTheScene) {
     ahead.SetCacheBudget(64u << 20);  // room for all that is made
+    // a screen on show, which the scene is built beside
+    Sprite("Backdrop", {0, 0}, {1, 1}, ShapePicture(Shape::Kind::RoundRect, {0.3f, 0.3f, 0.3f, 1}));
+    ahead.Draw(*engine);
+    plain.Draw(*engine);
     Node* side = engine->CreateNode("Side");
     side->SetPosition({8, 0, 0});  // off the right edge
+    // far more than the workers make while they are queued
     for (int i = 0; i < 400; ++i)
-        Sprite("Tile" + std::to_string(i), {8, 0}, {0.3f, 0.3f + 0.011f * static_cast<float>(i)},
+        Sprite("Tile" + std::to_string(i), {8, 0}, {1.5f, 0.3f + 0.011f * static_cast<float>(i)},
                ShapePicture(Shape::Kind::RoundRect, {0.2f, 0.5f, 0.9f, 1}), side);
     auto card = [&](const std::string& name, Color c) {
         Node* n =
@@ -626,6 +652,37 @@ TEST(PictureJobs, AJobForTheFrameBeingDrawnIsMadeFirst) {
     open = true;
     jobs.WaitIdle();
     EXPECT_EQ(order, (std::vector<std::string>{"running", "now", "needed", "later1", "later2"}));
+}
+
+// WaitFor comes back once the jobs it names are made, not waiting for others still being made
+// or queued, and the pictures it waited for are there to be handed over.
+TEST(PictureJobs, WaitForWaitsForTheJobsNamedOnly) {
+    PictureJobs jobs(true, 2);
+    std::atomic<bool> open{false}, started{false};
+    auto slow = [&] {
+        started = true;
+        while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Pixels{1, 1, {0xff000000u}};
+    };
+    auto quick = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return Pixels{2, 1, {0xff000000u, 0xff000000u}};
+    };
+    ASSERT_TRUE(jobs.Queue("slow", slow));
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(jobs.Queue("later", slow));
+    ASSERT_TRUE(jobs.Queue("a", quick, false, true));
+    ASSERT_TRUE(jobs.Queue("b", quick, false, true));
+    jobs.WaitFor({"a", "b"});
+    std::vector<std::string> made;
+    for (auto& f : jobs.TakeFinished()) made.push_back(f.first);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(jobs.Has("slow")) << "still being made";
+    EXPECT_TRUE(jobs.Has("later")) << "still queued";
+    jobs.WaitFor({"never queued"});
+    open = true;
+    jobs.WaitIdle();
 }
 
 // What the jobs hold open between them (the worker's fonts) is let go on the worker once it

@@ -1336,14 +1336,27 @@ struct Renderer::Impl {
             shownScratch.clear();
             shownScratch.insert(shownBefore.begin(), shownBefore.end());
             urgent = true;
+            size_t fresh = 0;
             for (const DrawEntry& d : order)
-                if (!shownScratch.count(d.node)) AheadOfNode(d.node);
+                if (!shownScratch.count(d.node)) {
+                    AheadOfNode(d.node);
+                    ++fresh;
+                }
             urgent = false;
+            // A frame of nothing but new nodes (a launch, a scene loaded) has nothing on the
+            // screen to keep up: it waits for the workers to make its pictures side by side
+            // instead of making each itself as it comes to it.
+            bool wait = fresh == order.size();
+            std::vector<std::string> waitFor;
             // each pushed to the head: the last pushed is taken first
             for (bool texts : {false, true})
                 for (auto it = forFrame.rbegin(); it != forFrame.rend(); ++it)
-                    if (it->text == texts) jobs.Queue(std::move(it->key), std::move(it->make), false, true);
+                    if (it->text == texts) {
+                        if (wait) waitFor.push_back(it->key);
+                        jobs.Queue(std::move(it->key), std::move(it->make), false, true);
+                    }
             forFrame.clear();
+            if (!waitFor.empty()) jobs.WaitFor(waitFor);
         }
         shownBefore.resize(order.size());
         for (size_t i = 0; i < order.size(); ++i) shownBefore[i] = order[i].node;
@@ -2867,6 +2880,15 @@ struct Renderer::Impl {
     } turnCheck;
     std::vector<uint32_t> turned;  // a turned picture before it is blended
 
+    // Our copies checked against SDL's for the frame's pixel format before the first frame,
+    // which would otherwise spend a millisecond on it.
+    void CheckOwnCopies() {
+        SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
+        if (!frame) return;
+        CheckCopies(frame->format->format);
+        CheckTurned(frame->format->format);
+    }
+
     bool OwnCopyEx(const DrawCmd& c, const SDL_Rect& within) {
         if (!c.readable || c.blend != SDL_BLENDMODE_BLEND) return false;
         SDL_Surface* frame = ownBlends ? FramePixels() : nullptr;
@@ -3973,6 +3995,7 @@ bool Renderer::Init(bool headless, int width, int height) {
     m.ownPixels = m.partialRedraws;
     m.fullRedraw = true;
     m.UpdateLayout();
+    m.CheckOwnCopies();
     return true;
 }
 

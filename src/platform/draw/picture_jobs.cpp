@@ -129,6 +129,16 @@ void PictureJobs::WaitIdle() {
     madeOne_.wait(lk, [&] { return busy_ == 0 && todo_.empty(); });
 }
 
+void PictureJobs::WaitFor(const std::vector<std::string>& keys) {
+    std::unique_lock lk(mu_);
+    madeOne_.wait(lk, [&] {
+        return std::none_of(keys.begin(), keys.end(), [&](const std::string& k) {
+            return std::find(running_.begin(), running_.end(), k) != running_.end() ||
+                   std::any_of(todo_.begin(), todo_.end(), [&](const Job& j) { return j.key == k; });
+        });
+    });
+}
+
 void PictureJobs::Work(bool firstOnly) {
     std::unique_lock lk(mu_);
     for (;;) {

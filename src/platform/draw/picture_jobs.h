@@ -73,6 +73,9 @@ class PictureJobs {
     void Discard(Pixels p);
     // Waits until nothing is queued or being made.
     void WaitIdle();
+    // Waits until none of keys is queued or being made: they are made by the workers, side
+    // by side, rather than taken back by a frame that needs them all at once.
+    void WaitFor(const std::vector<std::string>& keys);
     size_t queued() const;
     bool threaded() const { return threaded_; }
 
