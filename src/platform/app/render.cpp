@@ -3658,7 +3658,7 @@ struct Renderer::Impl {
             SDL_Rect above = Changed(layer, cmds.size(), lastLayer, lastCmds.size());
             dirty = Grow(Union(below, above), 0, cmds.size());
             if (!Big(below)) {
-                SDL_Rect region = Big(dirty) ? clip : dirty;
+                SDL_Rect region = dirty;
                 if (below.w > 0 && below.h > 0) {
                     ClearPart(below);
                     for (size_t i = 0; i < layer; ++i)
