@@ -654,6 +654,41 @@ TEST(PictureJobs, AJobForTheFrameBeingDrawnIsMadeFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"running", "now", "needed", "later1", "later2"}));
 }
 
+// Jobs wanted soon (a part of the scene about to show) go after those for the frame being
+// drawn and ahead of the rest, in the order they were asked for: the part's backdrop, asked
+// first, is not left behind its labels. A job queued for later and asked again soon joins them;
+// one asked soon and then for the frame goes to the front.
+TEST(PictureJobs, JobsWantedSoonAreMadeInTheirOrderAfterThoseForTheFrame) {
+    PictureJobs jobs(true);
+    std::mutex mu;
+    std::vector<std::string> order;
+    std::atomic<bool> open{false}, started{false};
+    auto job = [&](std::string k) {
+        return [&, k] {
+            started = true;
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard lk(mu);
+            order.push_back(k);
+            return Pixels{1, 1, {0xff000000u}};
+        };
+    };
+    ASSERT_TRUE(jobs.Queue("running", job("running")));
+    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(jobs.Queue("later", job("later")));
+    ASSERT_TRUE(jobs.Queue("rejoined", job("rejoined")));
+    ASSERT_TRUE(jobs.Queue("backdrop", job("backdrop"), true, true, true));
+    ASSERT_TRUE(jobs.Queue("label", job("label"), true, true, true));
+    ASSERT_TRUE(jobs.Queue("frame", job("frame"), false, true));
+    EXPECT_TRUE(jobs.Queue("rejoined", job("rejoined"), true, true, true)) << "queued already: moved up";
+    ASSERT_TRUE(jobs.Queue("hurried", job("hurried"), true, true, true));
+    EXPECT_TRUE(jobs.Queue("hurried", job("hurried"), false, true)) << "wanted for the frame now";
+    EXPECT_TRUE(jobs.Queue("backdrop", job("backdrop"), true, true, true)) << "ahead already: stays";
+    open = true;
+    jobs.WaitIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"running", "hurried", "frame", "backdrop", "label", "rejoined",
+                                               "later"}));
+}
+
 // WaitFor comes back once the jobs it names are made, not waiting for others still being made
 // or queued, and the pictures it waited for are there to be handed over.
 TEST(PictureJobs, WaitForWaitsForTheJobsNamedOnly) {

@@ -1041,13 +1041,13 @@ struct Renderer::Impl {
         if (urgent)
             ForThisFrame(std::move(job), false);
         else
-            jobs.Queue(key, std::move(job), hold, first || soon);
+            jobs.Queue(key, std::move(job), hold, first || soon, soon && !first);
     }
 
     // A job under the scratch key queued earlier, for screens to come, moved to the head of
     // the queue when it is wanted soon.
     void PromoteSoon() {
-        if (soon && !urgent && jobs.Has(key)) jobs.Queue(key, {}, true, true);
+        if (soon && !urgent && jobs.Has(key)) jobs.Queue(key, {}, true, true, true);
     }
 
     // Whether the picture under k is in the cache, made and waiting for its texture, or (but
@@ -1489,7 +1489,7 @@ struct Renderer::Impl {
             TTF_Font* f = fonts->Text(t.bold, t.px, t.outline);
             return f ? SurfacePixels(RenderPlainText(f, t.s, t.outline, t.wrap, t.align)) : Pixels{};
         };
-        if (!urgent) return jobs.Queue(key, std::move(make), hold, soon);
+        if (!urgent) return jobs.Queue(key, std::move(make), hold, soon, soon);
         ForThisFrame(std::move(make), true);
         return true;
     }

@@ -31,16 +31,19 @@ void PictureJobs::SetMade(std::function<void(const Pixels&)> made) {
     made_ = std::move(made);
 }
 
-bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold, bool first) {
+bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold, bool first, bool soon) {
     if (!threaded_) return false;
+    soon = soon && first;
     {
         std::lock_guard lk(mu_);
         if (stop_) return false;
-        if (known_.count(key)) return first && (ToFront(key), true);
+        if (known_.count(key)) return first && (ToFront(key, soon), true);
         if (todo_.size() >= (first ? 2 * kLimit : kLimit)) return false;
         known_.insert(key);
-        Job job{std::move(key), std::move(make), hold, first};
-        if (first)
+        Job job{std::move(key), std::move(make), hold, first, soon};
+        if (soon)
+            todo_.insert(SoonEnd(), std::move(job));
+        else if (first)
             todo_.push_front(std::move(job));
         else
             todo_.push_back(std::move(job));
@@ -51,13 +54,22 @@ bool PictureJobs::Queue(std::string key, std::function<Pixels()> make, bool hold
     return true;
 }
 
-bool PictureJobs::ToFront(const std::string& key) {
+std::deque<PictureJobs::Job>::iterator PictureJobs::SoonEnd() {
+    return std::find_if(todo_.begin(), todo_.end(), [](const Job& j) { return !j.first; });
+}
+
+bool PictureJobs::ToFront(const std::string& key, bool soon) {
     auto it = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return j.key == key; });
     if (it == todo_.end()) return false;
+    if (soon && it->first) return true;  // ahead of the rest already
     Job job = std::move(*it);
     job.first = true;
+    job.soon = soon;
     todo_.erase(it);
-    todo_.push_front(std::move(job));
+    if (soon)
+        todo_.insert(SoonEnd(), std::move(job));
+    else
+        todo_.push_front(std::move(job));
     return true;
 }
 

@@ -49,8 +49,11 @@ class PictureJobs {
     // hold: handed back with the pixels (a picture of a coming screen, not a passing step).
     // first: the next job a worker takes, before those queued earlier (a picture the frame
     // being drawn needs); a job already queued under key is moved there, and true returned
-    // for one queued, being made or made.
-    bool Queue(std::string key, std::function<Pixels()> make, bool hold = true, bool first = false);
+    // for one queued, being made or made. first and soon: after the jobs queued first but
+    // not soon, and after those queued soon before it, ahead of the rest (a part of the scene
+    // about to show: its pictures in the order it draws them, its backdrop first).
+    bool Queue(std::string key, std::function<Pixels()> make, bool hold = true, bool first = false,
+               bool soon = false);
     bool Has(const std::string& key) const;
     // The picture under key for a frame that needs it now: a finished one, or one being
     // made (waited for). A job still queued is dropped and nullopt returned, as for a key
@@ -88,10 +91,14 @@ class PictureJobs {
         std::function<Pixels()> make;
         bool hold;
         bool first = false;
+        bool soon = false;
     };
     void Work(bool firstOnly);
-    void StartWorkers();                   // under the lock
-    bool ToFront(const std::string& key);  // under the lock: a queued job, moved to the front
+    void StartWorkers();  // under the lock
+    // Under the lock: a queued job moved to the front, or (soon) to the end of those queued
+    // soon unless it is ahead of them already.
+    bool ToFront(const std::string& key, bool soon);
+    std::deque<Job>::iterator SoonEnd();  // under the lock: past the jobs queued first
 
     bool threaded_;
     mutable std::mutex mu_;
