@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -626,32 +627,43 @@ TEST(PictureJobs, SeveralWorkersMakeJobsSideBySideOneKeptForTheNextFrames) {
     EXPECT_FALSE(jobs.Take("a")) << "handed over once";
 }
 
-// A job the frame being drawn needs goes before those queued for frames to come, and one
-// already queued is moved ahead of them.
-TEST(PictureJobs, AJobForTheFrameBeingDrawnIsMadeFirst) {
-    PictureJobs jobs(true);
+// Jobs that wait to be let through once the first has started (the worker busy with it while
+// the others are queued), writing down the order they were made in.
+struct GatedJobs {
     std::mutex mu;
     std::vector<std::string> order;
     std::atomic<bool> open{false}, started{false};
-    auto job = [&](std::string k) {
-        return [&, k] {
+    std::function<Pixels()> Job(std::string k) {
+        return [this, k] {
             started = true;
             while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard lk(mu);
             order.push_back(k);
             return Pixels{1, 1, {0xff000000u}};
         };
-    };
+    }
+    void WaitStarted() const {
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Open() { open = true; }
+};
+
+// A job the frame being drawn needs goes before those queued for frames to come, and one
+// already queued is moved ahead of them.
+TEST(PictureJobs, AJobForTheFrameBeingDrawnIsMadeFirst) {
+    PictureJobs jobs(true);
+    GatedJobs gate;
+    auto job = [&](const char* k) { return gate.Job(k); };
     ASSERT_TRUE(jobs.Queue("running", job("running")));
-    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gate.WaitStarted();
     for (const char* k : {"later1", "later2", "needed"}) ASSERT_TRUE(jobs.Queue(k, job(k)));
     EXPECT_TRUE(jobs.Queue("needed", job("needed"), false, true)) << "queued already: moved ahead";
     EXPECT_TRUE(jobs.Queue("now", job("now"), false, true));
     EXPECT_TRUE(jobs.Queue("running", job("running"), false, true)) << "being made: nothing to move";
     EXPECT_FALSE(jobs.Queue("later1", job("later1"))) << "queued already";
-    open = true;
+    gate.Open();
     jobs.WaitIdle();
-    EXPECT_EQ(order, (std::vector<std::string>{"running", "now", "needed", "later1", "later2"}));
+    EXPECT_EQ(gate.order, (std::vector<std::string>{"running", "now", "needed", "later1", "later2"}));
 }
 
 // Jobs wanted soon (a part of the scene about to show) go after those for the frame being
@@ -660,20 +672,10 @@ TEST(PictureJobs, AJobForTheFrameBeingDrawnIsMadeFirst) {
 // one asked soon and then for the frame goes to the front.
 TEST(PictureJobs, JobsWantedSoonAreMadeInTheirOrderAfterThoseForTheFrame) {
     PictureJobs jobs(true);
-    std::mutex mu;
-    std::vector<std::string> order;
-    std::atomic<bool> open{false}, started{false};
-    auto job = [&](std::string k) {
-        return [&, k] {
-            started = true;
-            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::lock_guard lk(mu);
-            order.push_back(k);
-            return Pixels{1, 1, {0xff000000u}};
-        };
-    };
+    GatedJobs gate;
+    auto job = [&](const char* k) { return gate.Job(k); };
     ASSERT_TRUE(jobs.Queue("running", job("running")));
-    while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gate.WaitStarted();
     ASSERT_TRUE(jobs.Queue("later", job("later")));
     ASSERT_TRUE(jobs.Queue("rejoined", job("rejoined")));
     ASSERT_TRUE(jobs.Queue("backdrop", job("backdrop"), true, true, true));
@@ -683,10 +685,10 @@ TEST(PictureJobs, JobsWantedSoonAreMadeInTheirOrderAfterThoseForTheFrame) {
     ASSERT_TRUE(jobs.Queue("hurried", job("hurried"), true, true, true));
     EXPECT_TRUE(jobs.Queue("hurried", job("hurried"), false, true)) << "wanted for the frame now";
     EXPECT_TRUE(jobs.Queue("backdrop", job("backdrop"), true, true, true)) << "ahead already: stays";
-    open = true;
+    gate.Open();
     jobs.WaitIdle();
-    EXPECT_EQ(order, (std::vector<std::string>{"running", "hurried", "frame", "backdrop", "label", "rejoined",
-                                               "later"}));
+    EXPECT_EQ(gate.order, (std::vector<std::string>{"running", "hurried", "frame", "backdrop", "label",
+                                                    "rejoined", "later"}));
 }
 
 // WaitFor comes back once the jobs it names are made, not waiting for others still being made
