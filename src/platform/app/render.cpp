@@ -1044,8 +1044,8 @@ struct Renderer::Impl {
             jobs.Queue(key, std::move(job), hold, first || soon, soon && !first);
     }
 
-    // A job under the scratch key queued earlier, for screens to come, moved to the head of
-    // the queue when it is wanted soon.
+    // A job under the scratch key queued earlier, for screens to come, moved ahead of the
+    // rest when it is wanted soon (behind those wanted soon before it).
     void PromoteSoon() {
         if (soon && !urgent && jobs.Has(key)) jobs.Queue(key, {}, true, true, true);
     }
