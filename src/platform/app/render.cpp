@@ -1154,8 +1154,8 @@ struct Renderer::Impl {
         if (angle == 0 && s.mask == SpriteView::Mask::None && SolidRect(s.picture)) return;  // filled
         int flip = Flips(s.flipX != (sx < 0), s.flipY != (sy < 0));
         if (angle == 0 && s.mask == SpriteView::Mask::None && flip == 0 &&
-            OpaqueGradient(s.picture, s.color) && w <= kMaxPictureSide && h <= kMaxPictureSide)
-            return;                                                 // its rows filled where it holds still
+            RowsWhenStill(s.picture, s.color, w, h))
+            return;
         if (Changing(node, ViewKind::Sprite, angle, w, h)) return;  // its steps are made ahead as it grows
         AheadStill(s.picture, w, h, angle, flip);
     }
@@ -1165,9 +1165,7 @@ struct Renderer::Impl {
         AheadStrike(im.picture);
         if (im.picture.kind == Picture::Kind::None || im.color.a <= 0.002f) return;
         if (dst.w < 0.5f || dst.h < 0.5f || (rotation == 0 && SolidRect(im.picture))) return;
-        if (rotation == 0 && OpaqueGradient(im.picture, im.color) && dst.w <= kMaxPictureSide &&
-            dst.h <= kMaxPictureSide)
-            return;  // its rows filled where it holds still
+        if (rotation == 0 && RowsWhenStill(im.picture, im.color, dst.w, dst.h)) return;
         if (placed && !OnScreen(dst)) return;
         if (node && !urgent && !FirstLook(&im, dst.w, dst.h)) return;
         if (Changing(node, ViewKind::Image, -rotation, dst.w, dst.h)) return;
@@ -2256,15 +2254,7 @@ struct Renderer::Impl {
             // looks the same in both (and sharp). A texture within a pixel of the place it
             // fills is copied at its own size, centred where it was asked for.
             SDL_Rect r;
-            if (std::fabs(dst.w - float(t.w)) < 1 && std::fabs(dst.h - float(t.h)) < 1) {
-                r = {static_cast<int>(std::floor(dst.x + (dst.w - float(t.w)) / 2 + 0.5f)),
-                     static_cast<int>(std::floor(dst.y + (dst.h - float(t.h)) / 2 + 0.5f)), t.w, t.h};
-            } else {
-                int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-                r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
-                     static_cast<int>(std::lround(dst.y + dst.h)) - y0};
-                if (r.w <= 0 || r.h <= 0) return;
-            }
+            if (!CopyPlace(dst, t.w, t.h, r) && (r.w <= 0 || r.h <= 0)) return;
             // An opaque picture copied untinted at its own size covers what is under it: a
             // plain copy, several times cheaper than the blend and the same pixels. (Scaled,
             // a blended copy samples the nearest texel and an unblended one filters, so those
@@ -2381,13 +2371,9 @@ struct Renderer::Impl {
                (s.outline.a <= 0 || s.outlineWidth <= 0);
     }
 
-    // Where Blit would put the texture of a picture drawn at dst (the size PictureTex gives
-    // it), and whether it would be copied there at its own size rather than scaled.
-    static bool TexturePlace(const SDL_FRect& dst, bool still, SDL_Rect& r) {
-        int tw =
-            still ? std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxPictureSide) : Quantise(dst.w);
-        int th =
-            still ? std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxPictureSide) : Quantise(dst.h);
+    // Where a tw x th texture copied to dst lands, and whether it is copied at its own size
+    // (within a pixel of the place, centred on it) rather than scaled to the place rounded.
+    static bool CopyPlace(const SDL_FRect& dst, int tw, int th, SDL_Rect& r) {
         if (std::fabs(dst.w - float(tw)) < 1 && std::fabs(dst.h - float(th)) < 1) {
             r = {static_cast<int>(std::floor(dst.x + (dst.w - float(tw)) / 2 + 0.5f)),
                  static_cast<int>(std::floor(dst.y + (dst.h - float(th)) / 2 + 0.5f)), tw, th};
@@ -2397,6 +2383,16 @@ struct Renderer::Impl {
         r = {x0, y0, static_cast<int>(std::lround(dst.x + dst.w)) - x0,
              static_cast<int>(std::lround(dst.y + dst.h)) - y0};
         return false;
+    }
+
+    // Where Blit would put the texture of a picture drawn at dst (the size PictureTex gives
+    // it), and whether it would be copied there at its own size rather than scaled.
+    static bool TexturePlace(const SDL_FRect& dst, bool still, SDL_Rect& r) {
+        int tw =
+            still ? std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxPictureSide) : Quantise(dst.w);
+        int th =
+            still ? std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxPictureSide) : Quantise(dst.h);
+        return CopyPlace(dst, tw, th, r);
     }
 
     bool DrawSolid(const Picture& p, const SDL_FRect& dst, bool still, Color tint) {
@@ -2457,6 +2453,12 @@ struct Renderer::Impl {
         return p.kind == Picture::Kind::Shape && s.kind == Shape::Kind::Rect && s.gradient &&
                (s.outline.a <= 0 || s.outlineWidth <= 0) && s.fill.a >= 1 && s.fillBottom.a >= 1 &&
                Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255 && Byte(tint.a) == 255;
+    }
+
+    // Whether the picture, upright and unmirrored, has its rows filled where it holds still at
+    // w x h: nothing for the workers to make.
+    static bool RowsWhenStill(const Picture& p, Color tint, float w, float h) {
+        return OpaqueGradient(p, tint) && w <= kMaxPictureSide && h <= kMaxPictureSide;
     }
 
     // The row colours of the gradients drawn lately, by picture and height: a few kilobytes.
